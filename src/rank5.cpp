@@ -1,0 +1,67 @@
+// rank5: read five integers and write, for each in the order read, how many
+// of the five are strictly less than it, one count per line.
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <iostream>
+
+int main()
+{
+    // Nothing here mixes C stdio with the streams, and unsynchronised streams
+    // scan their input a buffer at a time instead of a character at a time.
+    std::ios_base::sync_with_stdio(false);
+
+    int a[5] = {0, 0, 0, 0, 0};
+    int b[5] = {0, 0, 0, 0, 0};
+    int i = 0;
+
+    for (i = 0; i <= 4; i++) {
+        // The sentry skips the whitespace before the value, as the extraction
+        // would, so that running out of input is told apart from a value that
+        // does not parse.
+        errno = 0;
+        const bool more = static_cast<bool>(std::istream::sentry(std::cin));
+        if (more) {
+            std::cin >> a[i];
+        }
+        if (std::cin.bad()) {
+            std::cerr << "rank5: read error: " << std::strerror(errno) << '\n';
+            return 1;
+        }
+        if (!more) {
+            std::cerr << "rank5: input ended after " << i << " of 5 values\n";
+            return 1;
+        }
+        if (std::cin.fail()) {
+            // A value outside the range of int is stored clamped to the
+            // nearest limit; one that does not parse is stored as 0.
+            const bool range = a[i] == INT_MIN || a[i] == INT_MAX;
+            std::cerr << "rank5: value " << i + 1
+                      << (range ? " is out of range\n" : " is not an integer\n");
+            return 1;
+        }
+    }
+
+    for (i = 0; i <= 4; i++) {
+        const int min = a[i];
+        int c = 0;
+        for (int j = 0; j <= 4; j++) {
+            if (a[j] < min) {
+                c++;
+            }
+        }
+        b[i] = c;
+    }
+
+    for (i = 0; i <= 4; i++) {
+        errno = 0;
+        std::cout << b[i] << std::endl;
+        if (!std::cout) {
+            std::cerr << "rank5: write error: " << std::strerror(errno) << '\n';
+            return 1;
+        }
+    }
+
+    return 0;
+}
