@@ -1,0 +1,270 @@
+#include "child.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace rank5test {
+namespace {
+
+[[noreturn]] void fail_system(const char* what)
+{
+    throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+void close_fd(int& fd)
+{
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+int remaining_ms(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Appends whatever is ready on fd to text; closes fd at end of file.
+void drain(int& fd, std::string& text)
+{
+    char buf[65536];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+        text.append(buf, static_cast<std::size_t>(n));
+    } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+        close_fd(fd);
+    }
+}
+
+}  // namespace
+
+Child::Child(const std::vector<std::string>& args, const Streams& streams)
+{
+    // A child that exits before reading all its input must not kill the test.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    int in[2] = {-1, -1};
+    int out[2] = {-1, -1};
+    int err[2] = {-1, -1};
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+        fail_system("pipe");
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (streams.input_path.empty()) {
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 0, streams.input_path.c_str(), O_RDONLY, 0);
+    }
+    if (streams.close_output) {
+        posix_spawn_file_actions_addclose(&actions, 1);
+    } else if (!streams.output_path.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, streams.output_path.c_str(), O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    }
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+
+    // The child gets the default SIGPIPE action back, as from a shell.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<std::string> words;
+    if (!std::string_view(RANK5_TEST_LAUNCHER).empty()) {
+        words.emplace_back(RANK5_TEST_LAUNCHER);
+    }
+    words.emplace_back(RANK5_TEST_PROGRAM);
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    const int rc = ::posix_spawnp(&pid_, argv[0], &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    in_ = in[1];
+    out_ = out[0];
+    err_ = err[0];
+    if (rc != 0) {
+        errno = rc;
+        fail_system(argv[0]);
+    }
+    ::fcntl(in_, F_SETFL, O_NONBLOCK);
+}
+
+Child::~Child()
+{
+    close_fd(in_);
+    close_fd(out_);
+    close_fd(err_);
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+void Child::send(std::string_view bytes)
+{
+    while (!bytes.empty() && in_ >= 0) {
+        const ssize_t n = ::write(in_, bytes.data(), bytes.size());
+        if (n >= 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (errno == EAGAIN) {
+            pollfd p{in_, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+        } else if (errno != EINTR) {
+            close_fd(in_);  // the child has gone or closed its input
+        }
+    }
+}
+
+std::string Child::read_output(milliseconds wait, int lines)
+{
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    std::size_t start = out_text_.size();
+    auto enough = [&] {
+        return lines >= 0 &&
+               std::count(out_text_.begin() + static_cast<std::ptrdiff_t>(start), out_text_.end(), '\n') >= lines;
+    };
+    while (out_ >= 0 && !enough()) {
+        pollfd p{out_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, remaining_ms(deadline));
+        if (ready == 0) {
+            break;
+        }
+        if (ready > 0) {
+            drain(out_, out_text_);
+        }
+    }
+    std::string got = out_text_.substr(start);
+    out_text_.erase(start);
+    return got;
+}
+
+Outcome Child::finish(std::string_view rest, milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    Outcome result;
+    if (rest.empty()) {
+        close_fd(in_);
+    }
+    while (out_ >= 0 || err_ >= 0 || in_ >= 0) {
+        pollfd fds[3];
+        nfds_t n = 0;
+        for (int fd : {out_, err_}) {
+            if (fd >= 0) {
+                fds[n++] = {fd, POLLIN, 0};
+            }
+        }
+        if (in_ >= 0) {
+            fds[n++] = {in_, POLLOUT, 0};
+        }
+        const int ready = ::poll(fds, n, remaining_ms(deadline));
+        if (ready == 0) {
+            result.timed_out = true;
+            break;
+        }
+        if (ready < 0) {
+            continue;
+        }
+        for (nfds_t k = 0; k < n; ++k) {
+            if (fds[k].revents == 0) {
+                continue;
+            }
+            if (fds[k].fd == in_) {
+                const ssize_t w = ::write(in_, rest.data(), rest.size());
+                if (w >= 0) {
+                    rest.remove_prefix(static_cast<std::size_t>(w));
+                }
+                if ((w < 0 && errno != EAGAIN && errno != EINTR) || rest.empty()) {
+                    close_fd(in_);
+                }
+            } else if (fds[k].fd == out_) {
+                drain(out_, out_text_);
+            } else {
+                drain(err_, err_text_);
+            }
+        }
+    }
+    if (result.timed_out) {
+        ::kill(pid_, SIGKILL);
+    }
+    int wstatus = 0;
+    ::waitpid(pid_, &wstatus, 0);
+    pid_ = -1;
+    if (WIFEXITED(wstatus)) {
+        result.status = WEXITSTATUS(wstatus);
+    } else if (WIFSIGNALED(wstatus)) {
+        result.signal = WTERMSIG(wstatus);
+    }
+    result.out = std::move(out_text_);
+    result.err = std::move(err_text_);
+    return result;
+}
+
+Outcome run(std::string_view input, const std::vector<std::string>& args, const Streams& streams)
+{
+    Child child(args, streams);
+    return child.finish(input);
+}
+
+std::string escaped(std::string_view bytes)
+{
+    std::string text = "\"";
+    for (const char ch : bytes) {
+        const auto byte = static_cast<unsigned char>(ch);
+        switch (ch) {
+        case '\n': text += "\\n"; break;
+        case '\r': text += "\\r"; break;
+        case '\t': text += "\\t"; break;
+        case '\v': text += "\\v"; break;
+        case '\f': text += "\\f"; break;
+        case '"': text += "\\\""; break;
+        case '\\': text += "\\\\"; break;
+        default:
+            if (byte < 0x20 || byte >= 0x7f) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+                text += hex;
+            } else {
+                text += ch;
+            }
+        }
+    }
+    return text + "\"";
+}
+
+std::string lines(const std::vector<int>& counts)
+{
+    std::string text;
+    for (const int count : counts) {
+        text += std::to_string(count);
+        text += RANK5_TEST_EOL;
+    }
+    return text;
+}
+
+}  // namespace rank5test

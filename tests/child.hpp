@@ -1,0 +1,74 @@
+// Runs the program under test as a child process with a chosen standard input
+// and collects what it writes and how it ends.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace rank5test {
+
+using std::chrono::milliseconds;
+
+// How long a run may take before the child is killed and the run reported as
+// timed out. Generous: the program may be running under a sanitizer or an
+// emulator on a loaded machine.
+inline constexpr milliseconds run_limit{20000};
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status = -1;  // exit status, or -1 when the child did not exit
+    int signal = 0;   // the signal that ended the child, or 0
+    bool timed_out = false;
+};
+
+// Where the child's standard streams go instead of pipes.
+struct Streams {
+    std::string input_path;   // open this file as standard input
+    std::string output_path;  // open this file for writing as standard output
+    bool close_output = false;  // start the child with standard output closed
+};
+
+class Child {
+public:
+    // Starts the configured program (through its launcher, if any) with the
+    // given arguments.
+    explicit Child(const std::vector<std::string>& args = {}, const Streams& streams = {});
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // Writes bytes to the child's standard input, which stays open.
+    void send(std::string_view bytes);
+
+    // Returns what the child wrote to standard output within `wait`, or as
+    // soon as `lines` newlines have arrived.
+    std::string read_output(milliseconds wait, int lines = -1);
+
+    // Writes `rest`, closes standard input, collects both outputs until the
+    // child exits and reaps it. Bytes the child never reads are dropped.
+    Outcome finish(std::string_view rest = {}, milliseconds limit = run_limit);
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    std::string out_text_;
+    std::string err_text_;
+};
+
+// Runs the program once with `input` as its whole standard input.
+Outcome run(std::string_view input, const std::vector<std::string>& args = {},
+            const Streams& streams = {});
+
+// The bytes with control and non-ASCII bytes escaped, for failure messages.
+std::string escaped(std::string_view bytes);
+
+// The expected output for these counts: one per line, with the platform's line end.
+std::string lines(const std::vector<int>& counts);
+
+}  // namespace rank5test
