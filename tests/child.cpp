@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace rank5test {
 namespace {
@@ -32,7 +30,8 @@ void close_fd(int& fd)
 
 int remaining_ms(std::chrono::steady_clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
@@ -53,12 +52,15 @@ void drain(int& fd, std::string& text)
 Child::Child(const std::vector<std::string>& args, const Streams& streams)
 {
     // A child that exits before reading all its input must not kill the test.
-    std::signal(SIGPIPE, SIG_IGN);
+    if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
+        fail_system("signal");
+    }
 
     int in[2] = {-1, -1};
     int out[2] = {-1, -1};
     int err[2] = {-1, -1};
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
+        ::pipe2(err, O_CLOEXEC) != 0) {
         fail_system("pipe");
     }
 
@@ -94,9 +96,10 @@ Child::Child(const std::vector<std::string>& args, const Streams& streams)
     words.emplace_back(RANK5_TEST_PROGRAM);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (auto& word : words) {
-        argv.push_back(word.data());
-    }
+    argv.reserve(words.size() + 1);
+    std::transform(words.begin(), words.end(), std::back_inserter(argv), [](std::string& word) {
+        return word.data();
+    });
     argv.push_back(nullptr);
 
     const int rc = ::posix_spawnp(&pid_, argv[0], &actions, &attr, argv.data(), environ);
@@ -146,8 +149,9 @@ std::string Child::read_output(milliseconds wait, int lines)
     const auto deadline = std::chrono::steady_clock::now() + wait;
     std::size_t start = out_text_.size();
     auto enough = [&] {
-        return lines >= 0 &&
-               std::count(out_text_.begin() + static_cast<std::ptrdiff_t>(start), out_text_.end(), '\n') >= lines;
+        return lines >= 0 && std::count(out_text_.begin() + static_cast<std::ptrdiff_t>(start),
+                                        out_text_.end(),
+                                        '\n') >= lines;
     };
     while (out_ >= 0 && !enough()) {
         pollfd p{out_, POLLIN, 0};
@@ -225,10 +229,11 @@ Outcome Child::finish(std::string_view rest, milliseconds limit)
     return result;
 }
 
-Outcome run(std::string_view input, const std::vector<std::string>& args, const Streams& streams)
+Outcome run(std::string_view input, const std::vector<std::string>& args, const Streams& streams,
+            milliseconds limit)
 {
     Child child(args, streams);
-    return child.finish(input);
+    return child.finish(input, limit);
 }
 
 std::string escaped(std::string_view bytes)
@@ -246,9 +251,10 @@ std::string escaped(std::string_view bytes)
         case '\\': text += "\\\\"; break;
         default:
             if (byte < 0x20 || byte >= 0x7f) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-                text += hex;
+                const char* hex = "0123456789abcdef";
+                text += "\\x";
+                text += hex[byte >> 4U];
+                text += hex[byte & 0xfU];
             } else {
                 text += ch;
             }

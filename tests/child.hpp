@@ -27,8 +27,8 @@ struct Outcome {
 
 // Where the child's standard streams go instead of pipes.
 struct Streams {
-    std::string input_path;   // open this file as standard input
-    std::string output_path;  // open this file for writing as standard output
+    std::string input_path;     // open this file as standard input
+    std::string output_path;    // open this file for writing as standard output
     bool close_output = false;  // start the child with standard output closed
 };
 
@@ -63,7 +63,7 @@ private:
 
 // Runs the program once with `input` as its whole standard input.
 Outcome run(std::string_view input, const std::vector<std::string>& args = {},
-            const Streams& streams = {});
+            const Streams& streams = {}, milliseconds limit = run_limit);
 
 // The bytes with control and non-ASCII bytes escaped, for failure messages.
 std::string escaped(std::string_view bytes);

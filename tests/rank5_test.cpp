@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"four_tied_above", "2 8 8 8 8\n", {0, 1, 1, 1, 1}},
         CountCase{"negatives", "0 -1 5 -7 2\n", {2, 1, 4, 0, 3}},
         CountCase{"extremes", "2147483647 -2147483648 0 -1 1\n", {4, 0, 2, 1, 3}},
-        CountCase{"extremes_tied", "-2147483648 2147483647 -2147483648 2147483647 0\n", {0, 3, 0, 3, 2}},
+        CountCase{
+            "extremes_tied", "-2147483648 2147483647 -2147483648 2147483647 0\n", {0, 3, 0, 3, 2}},
         CountCase{"plus_and_zeros", "+7 -0 007 +0 -0003\n", {3, 1, 3, 1, 0}},
         CountCase{"one_per_line", "3\n1\n3\n2\n5\n", {2, 0, 2, 1, 4}},
         CountCase{"tabs", "3\t1\t\t3\t2\t5", {2, 0, 2, 1, 4}},
@@ -111,11 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"fraction_part", "1 2 3.5 4 5", "value 4 is not an integer"},
         FailureCase{"comma", "1,2,3,4,5", "value 2 is not an integer"},
         FailureCase{"nul_byte", std::string("1 2\0 3 4 5", 10), "value 3 is not an integer"},
-        FailureCase{"high_byte", "1 2 3 \xa0" "4 5", "value 4 is not an integer"},
+        FailureCase{"high_byte", "1 2 3 \xa0 4 5", "value 4 is not an integer"},
         FailureCase{"just_above_max", "2147483648 1 2 3 4", "value 1 is out of range"},
         FailureCase{"just_below_min", "1 -2147483649 2 3 4", "value 2 is out of range"},
-        FailureCase{"many_digits", "1 2 3 4 123456789012345678901234567890", "value 5 is out of range"},
-        FailureCase{"many_digits_negative", "1 2 3 -99999999999999999999 5", "value 4 is out of range"}),
+        FailureCase{
+            "many_digits", "1 2 3 4 123456789012345678901234567890", "value 5 is out of range"},
+        FailureCase{
+            "many_digits_negative", "1 2 3 -99999999999999999999 5", "value 4 is out of range"}),
     case_name<FailureCase>);
 
 // One diagnostic line that starts with `prefix`; the reason after it is the
