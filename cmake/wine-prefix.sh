@@ -1,12 +1,11 @@
 #!/bin/sh
-# wine-prefix.sh start|stop WINE PREFIX
-# Makes a fresh Wine prefix with a wineserver that stays up between the
-# tests' runs, or stops that server and removes the prefix.
+# wine-prefix.sh start|stop WINE
+# Makes a fresh Wine prefix at $WINEPREFIX with a wineserver that stays up
+# between the tests' runs, or stops that server and removes the prefix.
 set -eu
 wine=$2
-prefix=$3
+prefix=${WINEPREFIX:?WINEPREFIX must name the prefix}
 wineserver=$(dirname "$wine")/wineserver
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 case $1 in
 start)
@@ -20,7 +19,7 @@ stop)
     rm -rf "$prefix"
     ;;
 *)
-    echo "usage: wine-prefix.sh start|stop WINE PREFIX" >&2
+    echo "usage: wine-prefix.sh start|stop WINE" >&2
     exit 2
     ;;
 esac

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace rank5test {
 namespace {
@@ -147,11 +148,8 @@ void Child::send(std::string_view bytes)
 std::string Child::read_output(milliseconds wait, int lines)
 {
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    std::size_t start = out_text_.size();
     auto enough = [&] {
-        return lines >= 0 && std::count(out_text_.begin() + static_cast<std::ptrdiff_t>(start),
-                                        out_text_.end(),
-                                        '\n') >= lines;
+        return lines >= 0 && std::count(out_text_.begin(), out_text_.end(), '\n') >= lines;
     };
     while (out_ >= 0 && !enough()) {
         pollfd p{out_, POLLIN, 0};
@@ -163,9 +161,7 @@ std::string Child::read_output(milliseconds wait, int lines)
             drain(out_, out_text_);
         }
     }
-    std::string got = out_text_.substr(start);
-    out_text_.erase(start);
-    return got;
+    return std::exchange(out_text_, {});
 }
 
 Outcome Child::finish(std::string_view rest, milliseconds limit)
@@ -268,7 +264,7 @@ std::string lines(const std::vector<int>& counts)
     std::string text;
     for (const int count : counts) {
         text += std::to_string(count);
-        text += RANK5_TEST_EOL;
+        text += eol;
     }
     return text;
 }

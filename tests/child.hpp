@@ -17,6 +17,9 @@ using std::chrono::milliseconds;
 // emulator on a loaded machine.
 inline constexpr milliseconds run_limit{20000};
 
+// The line end the program under test writes: LF, or CR LF on Windows.
+inline const std::string eol = RANK5_TEST_EOL;
+
 struct Outcome {
     std::string out;
     std::string err;

@@ -282,7 +282,7 @@ TEST_P(Robustness, AnyBytesGetTheRightAnswerOrTheRightMessage)
             ASSERT_EQ(r.status, 0);
         } else {
             ASSERT_EQ(r.out, "");
-            ASSERT_EQ(r.err, "rank5: " + expected.message + RANK5_TEST_EOL);
+            ASSERT_EQ(r.err, "rank5: " + expected.message + eol);
             ASSERT_EQ(r.status, 1);
         }
     }

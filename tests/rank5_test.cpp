@@ -11,8 +11,6 @@
 namespace rank5test {
 namespace {
 
-const std::string eol = RANK5_TEST_EOL;
-
 // Each table row names itself, so a failure says which row it was.
 template <typename Case>
 std::string case_name(const ::testing::TestParamInfo<Case>& row)
