@@ -67,10 +67,12 @@ Child::Child(const std::vector<std::string>& args, const Streams& streams)
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (streams.input_path.empty()) {
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    } else {
+    if (streams.input_fd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, streams.input_fd, 0);
+    } else if (!streams.input_path.empty()) {
         posix_spawn_file_actions_addopen(&actions, 0, streams.input_path.c_str(), O_RDONLY, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     }
     if (streams.close_output) {
         posix_spawn_file_actions_addclose(&actions, 1);
@@ -90,11 +92,8 @@ Child::Child(const std::vector<std::string>& args, const Streams& streams)
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
 
-    std::vector<std::string> words;
-    if (!std::string_view(RANK5_TEST_LAUNCHER).empty()) {
-        words.emplace_back(RANK5_TEST_LAUNCHER);
-    }
-    words.emplace_back(RANK5_TEST_PROGRAM);
+    std::vector<std::string> words = settings::launcher;
+    words.push_back(settings::program);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
@@ -115,6 +114,9 @@ Child::Child(const std::vector<std::string>& args, const Streams& streams)
     if (rc != 0) {
         errno = rc;
         fail_system(argv[0]);
+    }
+    if (streams.output_reader_gone) {
+        close_fd(out_);
     }
     ::fcntl(in_, F_SETFL, O_NONBLOCK);
 }

@@ -2,6 +2,8 @@
 // and collects what it writes and how it ends.
 #pragma once
 
+#include "settings.hpp"
+
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -17,8 +19,12 @@ using std::chrono::milliseconds;
 // emulator on a loaded machine.
 inline constexpr milliseconds run_limit{20000};
 
-// The line end the program under test writes: LF, or CR LF on Windows.
-inline const std::string eol = RANK5_TEST_EOL;
+// Windows text mode: each line written ends with CR LF, a Ctrl-Z byte ends
+// the input, and a file given as input is left where the runtime leaves it.
+inline const bool windows = settings::platform == "windows";
+
+// The line end the program under test writes.
+inline const std::string eol = windows ? "\r\n" : "\n";
 
 struct Outcome {
     std::string out;
@@ -31,8 +37,10 @@ struct Outcome {
 // Where the child's standard streams go instead of pipes.
 struct Streams {
     std::string input_path;     // open this file as standard input
+    int input_fd = -1;          // or share this open file as standard input
     std::string output_path;    // open this file for writing as standard output
     bool close_output = false;  // start the child with standard output closed
+    bool output_reader_gone = false;  // close the reading end of its output pipe
 };
 
 class Child {

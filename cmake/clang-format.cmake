@@ -1,0 +1,18 @@
+# cmake -D MODE=fix|check -P cmake/clang-format.cmake, from the source folder:
+# formats the C++ sources with clang-format, or checks that they are formatted.
+find_program(CLANG_FORMAT clang-format)
+if(NOT CLANG_FORMAT)
+    message(FATAL_ERROR "clang-format was not found: install it (apt-get install clang-format)")
+endif()
+file(GLOB_RECURSE sources src/*.cpp tests/*.cpp tests/*.hpp)
+if(MODE STREQUAL "fix")
+    set(action -i)
+elseif(MODE STREQUAL "check")
+    set(action --dry-run --Werror)
+else()
+    message(FATAL_ERROR "MODE must be fix or check, not '${MODE}'")
+endif()
+execute_process(COMMAND "${CLANG_FORMAT}" ${action} ${sources} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "clang-format found unformatted sources (cmake --build <folder> --target format fixes them)")
+endif()

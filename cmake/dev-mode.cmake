@@ -1,0 +1,42 @@
+# What only developers need: the test suite, sanitizers, lint and the
+# formatting targets. The presets turn it on with RANK5_DEVELOPER_MODE.
+
+option(RANK5_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(RANK5_LINT "Check the sources with clang-tidy and cppcheck as they are compiled" OFF)
+
+if(RANK5_SANITIZE)
+    if(RANK5_LINKED_STATICALLY)
+        message(FATAL_ERROR "RANK5_SANITIZE needs the dynamic runtime: configure with -DRANK5_STATIC=OFF")
+    endif()
+    set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
+    target_compile_options(rank5_options INTERFACE ${sanitizers} -fno-omit-frame-pointer)
+    target_link_options(rank5_options INTERFACE ${sanitizers})
+endif()
+
+enable_testing()
+add_subdirectory(tests)
+
+if(RANK5_LINT)
+    find_program(RANK5_CLANG_TIDY clang-tidy REQUIRED)
+    find_program(RANK5_CPPCHECK cppcheck REQUIRED)
+    # clang-tidy reads .clang-tidy. cppcheck is told that it knows the standard
+    # headers itself, and that table rows read only inside GoogleTest's TEST_P
+    # and INSTANTIATE_TEST_SUITE_P macros, which it cannot see through, are used.
+    set_target_properties(rank5 rank5_tests PROPERTIES
+        CXX_CLANG_TIDY "${RANK5_CLANG_TIDY};--quiet"
+        CXX_CPPCHECK "${RANK5_CPPCHECK};--enable=warning,style,performance,portability;--std=c++17;--library=googletest;--inline-suppr;--quiet;--error-exitcode=1;--suppress=missingIncludeSystem;--suppress=unusedStructMember:*/tests/*")
+endif()
+
+# format rewrites the sources as .clang-format says; format-check fails when
+# one is not formatted so. clang-format is looked for when they run, so it may
+# be installed after the build folder was configured.
+foreach(mode IN ITEMS fix check)
+    set(name format)
+    if(mode STREQUAL "check")
+        set(name format-check)
+    endif()
+    add_custom_target(${name}
+        COMMAND "${CMAKE_COMMAND}" -D MODE=${mode} -P "${PROJECT_SOURCE_DIR}/cmake/clang-format.cmake"
+        WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+        VERBATIM)
+endforeach()
