@@ -43,6 +43,19 @@ int main()
         }
     }
 
+#ifndef _WIN32
+    // The stream has read ahead of the fifth value. Where the input can be
+    // positioned, put it back just after the fifth value's last digit, so that
+    // whoever reads the input next gets the rest of it. Windows text mode drops
+    // the CR of each CR LF and its stream positions do not count them, so there
+    // the input is left where the runtime leaves it.
+    std::cin.clear();
+    const std::streampos end = std::cin.tellg();
+    if (end != std::streampos(-1)) {
+        std::cin.seekg(end);
+    }
+#endif
+
     for (i = 0; i <= 4; i++) {
         const int min = a[i];
         int c = 0;

@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace rank5test {
@@ -149,6 +156,123 @@ TEST(WriteError, ClosedOutputIsReported)
     Streams streams;
     streams.close_output = true;
     expect_diagnostic(run("3 1 3 2 5\n", {}, streams), "rank5: write error: ");
+}
+
+// As in `rank5 | head -n 1`, a reader that has gone ends a Unix filter by
+// SIGPIPE, silently.
+TEST(WriteError, GoneReaderEndsTheProgramBySigpipe)
+{
+    if (windows) {
+        GTEST_SKIP() << "Windows has no SIGPIPE; a write to a closed pipe fails instead";
+    }
+    Streams streams;
+    streams.output_reader_gone = true;
+    const Outcome r = run("3 1 3 2 5\n", {}, streams);
+    EXPECT_EQ(r.signal, SIGPIPE);
+    EXPECT_EQ(r.err, "");
+}
+
+// A file holding `bytes`, open for reading at offset `start`. The child gets
+// this open file itself as its standard input, so the offset it leaves is the
+// one read here afterwards.
+class InputFile {
+public:
+    InputFile(const std::string& bytes, off_t start)
+    {
+        const char* dir = std::getenv("TMPDIR");
+        std::string path =
+            std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/rank5-test-XXXXXX";
+        fd_ = ::mkstemp(path.data());
+        if (fd_ < 0) {
+            throw std::runtime_error("mkstemp: " + std::string(std::strerror(errno)));
+        }
+        ::unlink(path.c_str());
+        if (::write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::lseek(fd_, start, SEEK_SET) != start) {
+            throw std::runtime_error("writing the input file: " +
+                                     std::string(std::strerror(errno)));
+        }
+    }
+    ~InputFile() { ::close(fd_); }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    int fd() const { return fd_; }
+
+    // What the next reader of the file would get.
+    std::string rest() const
+    {
+        std::string text;
+        char buf[65536];
+        ssize_t n = 0;
+        while ((n = ::read(fd_, buf, sizeof buf)) > 0) {
+            text.append(buf, static_cast<std::size_t>(n));
+        }
+        return text;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+struct FileCase {
+    const char* name;
+    std::string input;
+    off_t start;  // where the input begins in the file
+    std::vector<int> counts;
+    std::string rest;  // what is left for the next reader
+};
+
+std::ostream& operator<<(std::ostream& os, const FileCase& c)
+{
+    return os << escaped(c.input.size() > 60 ? c.input.substr(0, 60) + "..." : c.input);
+}
+
+class FileInput : public ::testing::TestWithParam<FileCase> {};
+
+// From a file, the program reads ahead of the fifth value, then puts the
+// offset back just after its last digit.
+TEST_P(FileInput, LeavesTheRestForTheNextReader)
+{
+    const FileCase& row = GetParam();
+    const InputFile file(row.input, row.start);
+    Streams streams;
+    streams.input_fd = file.fd();
+    const Outcome r = run("", {}, streams);
+    EXPECT_EQ(r.out, lines(row.counts));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    if (!windows) {
+        EXPECT_EQ(file.rest(), row.rest);
+    }
+}
+
+const std::string far = std::string(100000, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, FileInput,
+    ::testing::Values(
+        FileCase{"newline_after", "3 1 3 2 5\nTAIL\n", 0, {2, 0, 2, 1, 4}, "\nTAIL\n"},
+        FileCase{"more_values_after", "1 2 3 4 5 6 7\n", 0, {0, 1, 2, 3, 4}, " 6 7\n"},
+        FileCase{"letters_right_after", "1 2 3 4 5abc", 0, {0, 1, 2, 3, 4}, "abc"},
+        FileCase{"fifth_at_end_of_file", "5 4 3 2 1", 0, {4, 3, 2, 1, 0}, ""},
+        FileCase{"far_from_the_start",
+                 far + "3 1\n" + far + "3 2 5" + std::string(100000, 'x'),
+                 0,
+                 {2, 0, 2, 1, 4},
+                 std::string(100000, 'x')},
+        FileCase{"starts_past_other_bytes", "JUNK3 1 3 2 5\nTAIL", 4, {2, 0, 2, 1, 4}, "\nTAIL"}),
+    case_name<FileCase>);
+
+TEST(FileInput, FailureIsReportedAsFromAPipe)
+{
+    const InputFile file("1 2 x 4 5\nTAIL\n", 0);
+    Streams streams;
+    streams.input_fd = file.fd();
+    const Outcome r = run("", {}, streams);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "rank5: value 3 is not an integer" + eol);
+    EXPECT_EQ(r.status, 1);
 }
 
 // With the input pipe held open, nothing may appear until the fifth value is
