@@ -36,10 +36,10 @@ struct Outcome {
 
 // Where the child's standard streams go instead of pipes.
 struct Streams {
-    std::string input_path;     // open this file as standard input
-    int input_fd = -1;          // or share this open file as standard input
-    std::string output_path;    // open this file for writing as standard output
-    bool close_output = false;  // start the child with standard output closed
+    std::string input_path;           // open this file as standard input
+    int input_fd = -1;                // or share this open file as standard input
+    std::string output_path;          // open this file for writing as standard output
+    bool close_output = false;        // start the child with standard output closed
     bool output_reader_gone = false;  // close the reading end of its output pipe
 };
 
