@@ -1,0 +1,128 @@
+# Makes rank5_VERSION_ARCH.deb from the tree CPack has staged; CPack runs it
+# as CPACK_EXTERNAL_PACKAGE_SCRIPT (see cmake/packaging.cmake). Everything in
+# the package is made so that it depends only on the sources and the
+# toolchain: modes are set, not inherited from the umask; every time stamp is
+# the source date; gzip stores no name or time.
+
+set(root "${CPACK_TEMPORARY_DIRECTORY}")
+set(version "${CPACK_PACKAGE_VERSION}")
+set(arch "${CPACK_RANK5_ARCHITECTURE}")
+set(epoch "${CPACK_RANK5_SOURCE_DATE_EPOCH}")
+# dpkg-deb stamps the ar and tar headers with SOURCE_DATE_EPOCH.
+set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+set(source "${CPACK_RANK5_SOURCE_DIR}")
+set(program "${root}/usr/bin/rank5")
+set(doc "${root}/usr/share/doc/rank5")
+if(NOT arch)
+    message(FATAL_ERROR "make-deb: no Debian architecture; set RANK5_DEB_ARCHITECTURE")
+endif()
+if(NOT EXISTS "${program}")
+    message(FATAL_ERROR "make-deb: nothing staged at ${program}")
+endif()
+
+# The program, stripped of symbols and of the compilers' notes.
+execute_process(
+    COMMAND "${CPACK_RANK5_STRIP}" --remove-section=.comment --remove-section=.note "${program}"
+    COMMAND_ERROR_IS_FATAL ANY)
+
+# The manual page and the changelog, compressed as Debian Policy asks.
+function(gzip_into from to)
+    execute_process(COMMAND gzip -9nc "${from}" OUTPUT_FILE "${to}" COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+set(page "${root}/usr/share/man/man1/rank5.1")
+gzip_into("${page}" "${page}.gz")
+file(REMOVE "${page}")
+file(MAKE_DIRECTORY "${doc}")
+gzip_into("${source}/CHANGELOG" "${doc}/changelog.gz")
+
+# The copyright file, in Debian's machine-readable format, from LICENSE.
+file(READ "${source}/LICENSE" licence)
+if(NOT licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.*)$")
+    message(FATAL_ERROR "make-deb: LICENSE has no 'Copyright (c) ...' line followed by the terms")
+endif()
+set(holders "${CMAKE_MATCH_1}")
+string(STRIP "${CMAKE_MATCH_2}" terms)
+string(REPLACE "\n\n" "\n.\n" terms "${terms}")
+string(REPLACE "\n" "\n " terms "${terms}")
+file(WRITE "${doc}/copyright"
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+    "Upstream-Name: rank5\n"
+    "\n"
+    "Files: *\n"
+    "Copyright: ${holders}\n"
+    "License: Expat\n"
+    "Comment: The MIT licence, in the form Debian calls Expat.\n"
+    "\n"
+    "License: Expat\n"
+    " ${terms}\n")
+
+set(fields "")
+if(CPACK_RANK5_STATIC)
+    file(MAKE_DIRECTORY "${root}/usr/share/lintian/overrides")
+    file(WRITE "${root}/usr/share/lintian/overrides/rank5"
+        "# rank5 is linked statically on purpose: it runs once per five values, so\n"
+        "# start-up is nearly its whole cost, and the static program starts about\n"
+        "# 2.5 to 3 times faster than a dynamically linked one. Built-Using names\n"
+        "# the sources of the C and C++ runtimes linked into it.\n"
+        "rank5: statically-linked-binary [usr/bin/rank5]\n")
+    if(CPACK_RANK5_BUILT_USING)
+        string(APPEND fields "Built-Using: ${CPACK_RANK5_BUILT_USING}\n")
+    endif()
+else()
+    # A dynamic program depends on the libraries it links, as
+    # dpkg-shlibdeps (package dpkg-dev) finds them.
+    set(work "${CPACK_TOPLEVEL_DIRECTORY}/shlibdeps")
+    file(REMOVE_RECURSE "${work}")
+    file(WRITE "${work}/debian/control" "")
+    execute_process(COMMAND dpkg-shlibdeps -O "-e${program}"
+        WORKING_DIRECTORY "${work}" OUTPUT_VARIABLE depends ERROR_VARIABLE errors
+        RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "make-deb: dpkg-shlibdeps failed:\n${errors}")
+    endif()
+    if(depends MATCHES "shlibs:Depends=([^\n]+)")
+        set(fields "Depends: ${CMAKE_MATCH_1}\n")
+    endif()
+endif()
+
+# Installed-Size counts each file in KiB, rounded up, and each directory as one.
+file(GLOB_RECURSE entries LIST_DIRECTORIES true "${root}/*")
+set(size 0)
+foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY "${entry}")
+        math(EXPR size "${size} + 1")
+    else()
+        file(SIZE "${entry}" bytes)
+        math(EXPR size "${size} + (${bytes} + 1023) / 1024")
+    endif()
+endforeach()
+
+string(REPLACE "\n" "\n " description "${CPACK_RANK5_DESCRIPTION}")
+file(MAKE_DIRECTORY "${root}/DEBIAN")
+file(WRITE "${root}/DEBIAN/control"
+    "Package: rank5\n"
+    "Version: ${version}\n"
+    "Architecture: ${arch}\n"
+    "Maintainer: ${CPACK_RANK5_MAINTAINER}\n"
+    "Installed-Size: ${size}\n"
+    "${fields}"
+    "Section: utils\n"
+    "Priority: optional\n"
+    "Description: ${CPACK_RANK5_SUMMARY}\n"
+    " ${description}\n")
+
+# Modes and times of the tree as packaged, whatever the umask and the clock.
+file(CHMOD_RECURSE "${root}"
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+    DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+        WORLD_READ WORLD_EXECUTE)
+file(CHMOD "${program}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+execute_process(COMMAND find "${root}" -exec touch -h -d "@${epoch}" {} +
+    COMMAND_ERROR_IS_FATAL ANY)
+
+set(deb "${CPACK_TOPLEVEL_DIRECTORY}/rank5_${version}_${arch}.deb")
+execute_process(
+    COMMAND dpkg-deb --root-owner-group -Zxz --build "${root}" "${deb}"
+    COMMAND_ERROR_IS_FATAL ANY)
+set(CPACK_EXTERNAL_BUILT_PACKAGES "${deb}")
