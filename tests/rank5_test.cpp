@@ -118,6 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"comma", "1,2,3,4,5", "value 2 is not an integer"},
         FailureCase{"nul_byte", std::string("1 2\0 3 4 5", 10), "value 3 is not an integer"},
         FailureCase{"high_byte", "1 2 3 \xa0 4 5", "value 4 is not an integer"},
+        // Windows text mode ends the input at a Ctrl-Z; elsewhere it is a byte
+        // like any other that is not part of a number.
+        FailureCase{"ctrl_z",
+                    "1 2\x1a"
+                    "3 4 5",
+                    windows ? "input ended after 2 of 5 values" : "value 3 is not an integer"},
         FailureCase{"just_above_max", "2147483648 1 2 3 4", "value 1 is out of range"},
         FailureCase{"just_below_min", "1 -2147483649 2 3 4", "value 2 is out of range"},
         FailureCase{

@@ -1,0 +1,12 @@
+# What the toolchain files for Debian's GCC cross compilers share. Each sets
+# CMAKE_SYSTEM_NAME, CMAKE_SYSTEM_PROCESSOR and rank5_triple (the GNU triplet
+# that names the compiler and its tree under /usr), and rank5_compiler_suffix
+# where the compiler's name has one.
+set(CMAKE_CXX_COMPILER ${rank5_triple}-g++${rank5_compiler_suffix})
+
+# Libraries and headers come from the target's tree only; programs run here.
+set(CMAKE_FIND_ROOT_PATH /usr/${rank5_triple})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
