@@ -3,6 +3,15 @@
 
 option(RANK5_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(RANK5_LINT "Check the sources with clang-tidy and cppcheck as they are compiled" OFF)
+set(RANK5_STDLIB "" CACHE STRING
+    "C++ library to build the program against, as clang's -stdlib= names it (empty: the compiler's own)")
+
+# Only the program changes library: the suite drives it from outside, and
+# links Debian's GoogleTest, which is built for the compiler's own.
+if(RANK5_STDLIB)
+    target_compile_options(rank5 PRIVATE -stdlib=${RANK5_STDLIB})
+    target_link_options(rank5 PRIVATE -stdlib=${RANK5_STDLIB})
+endif()
 
 if(RANK5_SANITIZE)
     if(RANK5_LINKED_STATICALLY)

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -25,7 +26,10 @@ int main()
         if (more) {
             std::cin >> a[i];
         }
-        if (std::cin.bad()) {
+        // libstdc++ sets badbit when a read fails. libc++ reads through C
+        // stdio and reports a failed read as the end of the input, leaving the
+        // error on the C stream.
+        if (std::cin.bad() || std::ferror(stdin) != 0) {
             std::cerr << "rank5: read error: " << std::strerror(errno) << '\n';
             return 1;
         }

@@ -23,6 +23,10 @@ inline constexpr milliseconds run_limit{20000};
 // the input, and a file given as input is left where the runtime leaves it.
 inline const bool windows = settings::platform == "windows";
 
+// WASI under Node: no signals, and closed standard streams are reopened on
+// /dev/null before the program starts.
+inline const bool wasi_node = settings::platform == "wasi-node";
+
 // The line end the program under test writes.
 inline const std::string eol = windows ? "\r\n" : "\n";
 

@@ -159,6 +159,10 @@ TEST(WriteError, FullDeviceIsReported)
 
 TEST(WriteError, ClosedOutputIsReported)
 {
+    if (wasi_node) {
+        GTEST_SKIP()
+            << "Node opens a closed standard stream on /dev/null before the program starts";
+    }
     Streams streams;
     streams.close_output = true;
     expect_diagnostic(run("3 1 3 2 5\n", {}, streams), "rank5: write error: ");
@@ -168,12 +172,14 @@ TEST(WriteError, ClosedOutputIsReported)
 // SIGPIPE, silently.
 TEST(WriteError, GoneReaderEndsTheProgramBySigpipe)
 {
-    if (windows) {
-        GTEST_SKIP() << "Windows has no SIGPIPE; a write to a closed pipe fails instead";
-    }
     Streams streams;
     streams.output_reader_gone = true;
     const Outcome r = run("3 1 3 2 5\n", {}, streams);
+    if (windows || wasi_node) {
+        // No SIGPIPE there: the write fails, and that is reported.
+        expect_diagnostic(r, "rank5: write error: ");
+        return;
+    }
     EXPECT_EQ(r.signal, SIGPIPE);
     EXPECT_EQ(r.err, "");
 }
