@@ -39,13 +39,10 @@ endif()
 # format rewrites the sources as .clang-format says; format-check fails when
 # one is not formatted so. clang-format is looked for when they run, so it may
 # be installed after the build folder was configured.
-foreach(mode IN ITEMS fix check)
-    set(name format)
-    if(mode STREQUAL "check")
-        set(name format-check)
-    endif()
-    add_custom_target(${name}
-        COMMAND "${CMAKE_COMMAND}" -D MODE=${mode} -P "${PROJECT_SOURCE_DIR}/cmake/clang-format.cmake"
-        WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-        VERBATIM)
-endforeach()
+set(format_script "${PROJECT_SOURCE_DIR}/cmake/clang-format.cmake")
+add_custom_target(format
+    COMMAND "${CMAKE_COMMAND}" -D MODE=fix -P "${format_script}"
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" VERBATIM)
+add_custom_target(format-check
+    COMMAND "${CMAKE_COMMAND}" -D MODE=check -P "${format_script}"
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" VERBATIM)

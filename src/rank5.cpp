@@ -9,7 +9,7 @@
 
 int main()
 {
-    // Nothing here mixes C stdio with the streams, and unsynchronised streams
+    // Nothing here reads or writes through C stdio, and unsynchronised streams
     // scan their input a buffer at a time instead of a character at a time.
     std::ios_base::sync_with_stdio(false);
 
