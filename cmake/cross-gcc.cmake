@@ -3,6 +3,9 @@
 # that names the compiler and its tree under /usr), and rank5_compiler_suffix
 # where the compiler's name has one.
 set(CMAKE_CXX_COMPILER ${rank5_triple}-g++${rank5_compiler_suffix})
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    set(CMAKE_RC_COMPILER ${rank5_triple}-windres)
+endif()
 
 # Libraries and headers come from the target's tree only; programs run here.
 set(CMAKE_FIND_ROOT_PATH /usr/${rank5_triple})

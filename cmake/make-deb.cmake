@@ -8,8 +8,7 @@ set(root "${CPACK_TEMPORARY_DIRECTORY}")
 set(version "${CPACK_PACKAGE_VERSION}")
 set(arch "${CPACK_RANK5_ARCHITECTURE}")
 set(epoch "${CPACK_RANK5_SOURCE_DATE_EPOCH}")
-# dpkg-deb stamps the ar and tar headers with SOURCE_DATE_EPOCH.
-set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+include(${CMAKE_CURRENT_LIST_DIR}/package-tree.cmake)
 set(source "${CPACK_RANK5_SOURCE_DIR}")
 set(program "${root}/usr/bin/rank5")
 set(doc "${root}/usr/share/doc/rank5")
@@ -112,12 +111,7 @@ file(WRITE "${root}/DEBIAN/control"
     " ${description}\n")
 
 # Modes and times of the tree as packaged, whatever the umask and the clock.
-file(CHMOD_RECURSE "${root}"
-    FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
-    DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-        WORLD_READ WORLD_EXECUTE)
-file(CHMOD "${program}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
-    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+rank5_set_modes("${root}" "${program}")
 execute_process(COMMAND find "${root}" -exec touch -h -d "@${epoch}" {} +
     COMMAND_ERROR_IS_FATAL ANY)
 

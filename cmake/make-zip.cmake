@@ -6,9 +6,9 @@
 # toolchain give the same bytes.
 
 set(name "${CPACK_RANK5_ZIP_NAME}")
-# strip stamps the PE header, and cmake -E tar each file, with
-# SOURCE_DATE_EPOCH; a ZIP stores local time, so the time zone is fixed too.
-set(ENV{SOURCE_DATE_EPOCH} "${CPACK_RANK5_SOURCE_DATE_EPOCH}")
+# strip stamps the PE header, and cmake -E tar each file, with the source
+# date; a ZIP stores local time, so the time zone is fixed too.
+include(${CMAKE_CURRENT_LIST_DIR}/package-tree.cmake)
 set(ENV{TZ} UTC0)
 set(work "${CPACK_TOPLEVEL_DIRECTORY}/zip")
 set(folder "${work}/${name}")
@@ -29,12 +29,7 @@ foreach(pair IN ITEMS README.md=README.txt LICENSE=LICENSE.txt)
 endforeach()
 
 set(files ${name}/LICENSE.txt ${name}/README.txt ${name}/rank5.exe)
-file(CHMOD_RECURSE "${folder}"
-    FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
-    DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-        WORLD_READ WORLD_EXECUTE)
-file(CHMOD "${folder}/rank5.exe" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
-    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+rank5_set_modes("${folder}" "${folder}/rank5.exe")
 # With SOURCE_DATE_EPOCH in its environment, cmake -E tar stamps each file's
 # modification, access and change times with it.
 set(zip "${CPACK_TOPLEVEL_DIRECTORY}/${name}.zip")

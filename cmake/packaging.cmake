@@ -5,7 +5,6 @@
 # and toolchain always give the same bytes.
 
 include(${CMAKE_CURRENT_LIST_DIR}/source-date.cmake)
-rank5_source_date_epoch(RANK5_SOURCE_DATE_EPOCH)
 
 # The newest CHANGELOG entry must be the version being built.
 file(STRINGS "${PROJECT_SOURCE_DIR}/CHANGELOG" newest REGEX "^rank5 \\(" LIMIT_COUNT 1)

@@ -1,7 +1,8 @@
-# rank5_source_date_epoch(<var>) sets <var> to the time stamped into the
-# release artifacts, in seconds since 1970: SOURCE_DATE_EPOCH from the
+# Sets RANK5_SOURCE_DATE_EPOCH, once per configure, to the time stamped into
+# the release artifacts, in seconds since 1970: SOURCE_DATE_EPOCH from the
 # environment, else the time of the last commit, else (in a tree without git,
 # such as a tarball) the date of the newest entry in CHANGELOG.
+include_guard(GLOBAL)
 
 function(rank5_source_date_epoch out)
     if(DEFINED ENV{SOURCE_DATE_EPOCH})
@@ -65,3 +66,5 @@ function(rank5_changelog_epoch out)
     math(EXPR time "${days} * 86400 + ${seconds} - ${offset}")
     set(${out} "${time}" PARENT_SCOPE)
 endfunction()
+
+rank5_source_date_epoch(RANK5_SOURCE_DATE_EPOCH)
