@@ -7,7 +7,6 @@
 set(root "${CPACK_TEMPORARY_DIRECTORY}")
 set(version "${CPACK_PACKAGE_VERSION}")
 set(arch "${CPACK_RANK5_ARCHITECTURE}")
-set(epoch "${CPACK_RANK5_SOURCE_DATE_EPOCH}")
 include(${CMAKE_CURRENT_LIST_DIR}/package-tree.cmake)
 set(source "${CPACK_RANK5_SOURCE_DIR}")
 set(program "${root}/usr/bin/rank5")
@@ -58,12 +57,22 @@ file(WRITE "${doc}/copyright"
 set(fields "")
 if(CPACK_RANK5_STATIC)
     file(MAKE_DIRECTORY "${root}/usr/share/lintian/overrides")
+    if(CPACK_RANK5_STATIC_PIE)
+        set(override
+            "# It is also position-independent (static-pie), so that it loads at a\n"
+            "# random address. Such a program is an ELF file of type DYN that needs no\n"
+            "# shared library, which lintian takes for a library that does not name\n"
+            "# the libraries it needs.\n"
+            "rank5: shared-library-lacks-prerequisites [usr/bin/rank5]\n")
+    else()
+        set(override "rank5: statically-linked-binary [usr/bin/rank5]\n")
+    endif()
     file(WRITE "${root}/usr/share/lintian/overrides/rank5"
         "# rank5 is linked statically on purpose: it runs once per five values, so\n"
         "# start-up is nearly its whole cost, and the static program starts about\n"
         "# 2.5 to 3 times faster than a dynamically linked one. Built-Using names\n"
         "# the sources of the C and C++ runtimes linked into it.\n"
-        "rank5: statically-linked-binary [usr/bin/rank5]\n")
+        ${override})
     if(CPACK_RANK5_BUILT_USING)
         string(APPEND fields "Built-Using: ${CPACK_RANK5_BUILT_USING}\n")
     endif()

@@ -1,7 +1,9 @@
 # What cmake/make-deb.cmake and cmake/make-zip.cmake share, run by cpack.
 # The tools they run (strip, dpkg-deb, cmake -E tar) stamp what they write
 # with SOURCE_DATE_EPOCH, so it is the source date in their environment.
-set(ENV{SOURCE_DATE_EPOCH} "${CPACK_RANK5_SOURCE_DATE_EPOCH}")
+include(${CMAKE_CURRENT_LIST_DIR}/source-date.cmake)
+rank5_source_date_epoch("${CPACK_RANK5_SOURCE_DIR}" epoch)
+set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 
 # rank5_set_modes(TREE PROGRAM): the modes of a tree as packaged, whatever
 # the umask: directories 0755, files 0644, PROGRAM 0755.

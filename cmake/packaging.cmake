@@ -4,8 +4,6 @@
 # hands it to that script, which makes the artifact so that the same sources
 # and toolchain always give the same bytes.
 
-include(${CMAKE_CURRENT_LIST_DIR}/source-date.cmake)
-
 # The newest CHANGELOG entry must be the version being built.
 file(STRINGS "${PROJECT_SOURCE_DIR}/CHANGELOG" newest REGEX "^rank5 \\(" LIMIT_COUNT 1)
 if(NOT newest MATCHES "^rank5 \\(${PROJECT_VERSION}\\) ")
@@ -17,7 +15,6 @@ set(CPACK_PACKAGE_NAME rank5)
 set(CPACK_GENERATOR External)
 set(CPACK_EXTERNAL_ENABLE_STAGING ON)
 set(CPACK_RANK5_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
-set(CPACK_RANK5_SOURCE_DATE_EPOCH "${RANK5_SOURCE_DATE_EPOCH}")
 set(CPACK_RANK5_STRIP "${CMAKE_STRIP}")
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
@@ -46,6 +43,7 @@ string(JOIN "\n" CPACK_RANK5_DESCRIPTION
     "count per line. Input that is not five signed 32-bit integers is"
     "reported on standard error with exit status 1.")
 set(CPACK_RANK5_STATIC ${RANK5_LINKED_STATICALLY})
+set(CPACK_RANK5_STATIC_PIE ${RANK5_STATIC_PIE})
 
 # The Debian architecture of the packaged program.
 set(architectures x86_64=amd64 aarch64=arm64 i686=i386 i386=i386 s390x=s390x)
