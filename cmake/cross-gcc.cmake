@@ -7,6 +7,10 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     set(CMAKE_RC_COMPILER ${rank5_triple}-windres)
 endif()
 
+# The multiarch triplet, by which the packaging names the target's
+# architecture as Debian and RPM do.
+set(CMAKE_LIBRARY_ARCHITECTURE ${rank5_triple})
+
 # Libraries and headers come from the target's tree only; programs run here.
 set(CMAKE_FIND_ROOT_PATH /usr/${rank5_triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

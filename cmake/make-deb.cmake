@@ -54,6 +54,45 @@ file(WRITE "${doc}/copyright"
     "License: Expat\n"
     " ${terms}\n")
 
+# rank5_built_using(MAP OUT): the source packages, at the versions installed
+# here, of the libraries and start files that the link put into the program,
+# as the linker's map lists them (its LOAD lines).
+function(rank5_built_using map out)
+    file(STRINGS "${map}" loads REGEX "^LOAD /")
+    set(paths "")
+    foreach(line IN LISTS loads)
+        string(REGEX REPLACE "^LOAD " "" file "${line}")
+        file(REAL_PATH "${file}" path)
+        # The program's own objects are in the build folder.
+        string(FIND "${path}" "${CPACK_RANK5_BINARY_DIR}/" at)
+        if(NOT at EQUAL 0)
+            list(APPEND paths "${path}")
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES paths)
+    execute_process(COMMAND dpkg-query -S ${paths}
+        OUTPUT_VARIABLE owners ERROR_VARIABLE errors RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(WARNING "make-deb: Built-Using leaves out what no Debian package holds:\n${errors}")
+    endif()
+    string(REGEX MATCHALL "[^\n]+" owners "${owners}")
+    set(packages "")
+    foreach(line IN LISTS owners)
+        if(line MATCHES "^([^:, ]+)")
+            list(APPEND packages "${CMAKE_MATCH_1}")
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES packages)
+    execute_process(
+        COMMAND dpkg-query -W "-f=\${source:Package} (= \${source:Version})\n" ${packages}
+        OUTPUT_VARIABLE sources COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "[^\n]+" sources "${sources}")
+    list(REMOVE_DUPLICATES sources)
+    list(SORT sources)
+    list(JOIN sources ", " joined)
+    set(${out} "${joined}" PARENT_SCOPE)
+endfunction()
+
 set(fields "")
 if(CPACK_RANK5_STATIC)
     file(MAKE_DIRECTORY "${root}/usr/share/lintian/overrides")
@@ -73,8 +112,9 @@ if(CPACK_RANK5_STATIC)
         "# 2.5 to 3 times faster than a dynamically linked one. Built-Using names\n"
         "# the sources of the C and C++ runtimes linked into it.\n"
         ${override})
-    if(CPACK_RANK5_BUILT_USING)
-        string(APPEND fields "Built-Using: ${CPACK_RANK5_BUILT_USING}\n")
+    rank5_built_using("${CPACK_RANK5_LINK_MAP}" built_using)
+    if(built_using)
+        string(APPEND fields "Built-Using: ${built_using}\n")
     endif()
 else()
     # A dynamic program depends on the libraries it links, as

@@ -15,6 +15,7 @@ set(CPACK_PACKAGE_NAME rank5)
 set(CPACK_GENERATOR External)
 set(CPACK_EXTERNAL_ENABLE_STAGING ON)
 set(CPACK_RANK5_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_RANK5_BINARY_DIR "${PROJECT_BINARY_DIR}")
 set(CPACK_RANK5_STRIP "${CMAKE_STRIP}")
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
@@ -45,78 +46,35 @@ string(JOIN "\n" CPACK_RANK5_DESCRIPTION
 set(CPACK_RANK5_STATIC ${RANK5_LINKED_STATICALLY})
 set(CPACK_RANK5_STATIC_PIE ${RANK5_STATIC_PIE})
 
-# The Debian architecture of the packaged program.
-set(architectures x86_64=amd64 aarch64=arm64 i686=i386 i386=i386 s390x=s390x)
+# The Debian name of the target's architecture, by its multiarch triplet
+# (CMAKE_LIBRARY_ARCHITECTURE, which CMake finds for the native compiler and
+# the cross toolchain files set).
+set(architectures
+    x86_64-linux-gnu=amd64 aarch64-linux-gnu=arm64 i686-linux-gnu=i386 i386-linux-gnu=i386
+    s390x-linux-gnu=s390x)
 set(architecture "")
 foreach(pair IN LISTS architectures)
-    if(pair MATCHES "^${CMAKE_SYSTEM_PROCESSOR}=(.*)$")
+    if(pair MATCHES "^${CMAKE_LIBRARY_ARCHITECTURE}=(.*)$")
         set(architecture ${CMAKE_MATCH_1})
     endif()
 endforeach()
-set(RANK5_DEB_ARCHITECTURE "${architecture}" CACHE STRING
-    "Debian architecture of the package (empty: found from CMAKE_SYSTEM_PROCESSOR)")
+set(RANK5_DEB_ARCHITECTURE "" CACHE STRING
+    "Debian architecture of the package (empty: the one for CMAKE_LIBRARY_ARCHITECTURE)")
 if(RANK5_DEB_ARCHITECTURE)
     set(architecture "${RANK5_DEB_ARCHITECTURE}")
 endif()
 if(NOT architecture)
-    message(STATUS "rank5: no Debian architecture for ${CMAKE_SYSTEM_PROCESSOR}; "
+    message(STATUS "rank5: no Debian architecture for '${CMAKE_LIBRARY_ARCHITECTURE}'; "
         "set RANK5_DEB_ARCHITECTURE to package")
 endif()
 set(CPACK_RANK5_ARCHITECTURE "${architecture}")
 
-# A static program carries the C and C++ runtimes in it, so the package names
-# the source packages they were built from, at the versions installed here
-# (Built-Using). The libraries are the ones the linker actually opens for
-# this program, as its trace lists them; dpkg says which package holds each.
-function(rank5_built_using out)
-    set(probe "${CMAKE_CURRENT_BINARY_DIR}/built-using-probe")
-    separate_arguments(flags NATIVE_COMMAND "${CMAKE_CXX_FLAGS}")
-    execute_process(
-        COMMAND "${CMAKE_CXX_COMPILER}" ${flags} -std=c++17 -c
-            "${PROJECT_SOURCE_DIR}/src/rank5.cpp" -o "${probe}.o"
-        ERROR_VARIABLE errors RESULT_VARIABLE status)
-    if(status EQUAL 0)
-        execute_process(
-            COMMAND "${CMAKE_CXX_COMPILER}" ${flags} -static -Wl,--trace "${probe}.o" -o "${probe}"
-            OUTPUT_VARIABLE trace ERROR_VARIABLE errors RESULT_VARIABLE status)
-    endif()
-    file(REMOVE "${probe}" "${probe}.o")
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "rank5: cannot trace the static link for Built-Using:\n${errors}")
-    endif()
-    string(REGEX MATCHALL "[^\n]+" files "${trace}")
-    set(sources "")
-    foreach(file IN LISTS files)
-        if(NOT file MATCHES "^/.*\\.(a|o)$" OR file STREQUAL "${probe}.o")
-            continue()
-        endif()
-        file(REAL_PATH "${file}" path)
-        execute_process(COMMAND dpkg-query -S "${path}"
-            OUTPUT_VARIABLE owner ERROR_QUIET RESULT_VARIABLE status)
-        if(NOT status EQUAL 0 OR NOT owner MATCHES "^([^:, ]+)")
-            message(STATUS "rank5: no Debian package holds ${path}; Built-Using leaves it out")
-            continue()
-        endif()
-        execute_process(
-            COMMAND dpkg-query -W "-f=\${source:Package} (= \${source:Version})" "${CMAKE_MATCH_1}"
-            OUTPUT_VARIABLE source RESULT_VARIABLE status)
-        if(status EQUAL 0)
-            list(APPEND sources "${source}")
-        endif()
-    endforeach()
-    list(REMOVE_DUPLICATES sources)
-    list(SORT sources)
-    list(JOIN sources ", " joined)
-    set(${out} "${joined}" PARENT_SCOPE)
-endfunction()
-
-set(CPACK_RANK5_BUILT_USING "")
+# A static program carries the C and C++ runtimes in it, so its package names
+# the sources they were built from (Built-Using). The link writes a map of
+# what went into the program, from which cmake/make-deb.cmake finds them.
 if(RANK5_LINKED_STATICALLY)
-    find_program(RANK5_DPKG_QUERY dpkg-query)
-    if(RANK5_DPKG_QUERY)
-        rank5_built_using(CPACK_RANK5_BUILT_USING)
-        message(STATUS "rank5: Built-Using: ${CPACK_RANK5_BUILT_USING}")
-    endif()
+    set(CPACK_RANK5_LINK_MAP "${CMAKE_CURRENT_BINARY_DIR}/rank5.map")
+    target_link_options(rank5 PRIVATE "LINKER:-Map=${CPACK_RANK5_LINK_MAP}")
 endif()
 
 include(CPack)

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iostream>
 #include <iterator>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,7 +51,59 @@ void drain(int& fd, std::string& text)
     }
 }
 
+std::string from_environment(const char* name, const std::string& fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::string(value) : fallback;
+}
+
+[[noreturn]] void bad_setting(const char* name, const std::string& value, const char* wanted)
+{
+    std::cerr << "rank5_tests: " << name << " must be " << wanted << ", not '" << value << "'\n";
+    std::exit(2);
+}
+
+// CTest runs each test in its build folder, so a relative path in a setting
+// is taken from where CTest was started, which the shell left in PWD: a word
+// with a slash in it that is not an option.
+std::string from_start(const std::string& word)
+{
+    const char* start = std::getenv("PWD");
+    if (start == nullptr || *start != '/' || word.empty() || word[0] == '/' || word[0] == '-' ||
+        word.find('/') == std::string::npos) {
+        return word;
+    }
+    return std::string(start) + "/" + word;
+}
+
+Settings read_settings()
+{
+    Settings s;
+    s.program = from_start(from_environment("RANK5_TEST_PROGRAM", RANK5_BUILT_PROGRAM));
+    std::istringstream launcher(from_environment("RANK5_TEST_LAUNCHER", ""));
+    for (std::string word; launcher >> word;) {
+        s.launcher.push_back(from_start(word));
+    }
+    s.platform = from_environment("RANK5_TEST_PLATFORM", "unix");
+    if (s.platform != "unix" && s.platform != "windows" && s.platform != "wasi-node") {
+        bad_setting("RANK5_TEST_PLATFORM", s.platform, "unix, windows or wasi-node");
+    }
+    const std::string cases = from_environment("RANK5_TEST_CASES", "2000");
+    if (cases.size() > 6 || cases.find_first_not_of("0123456789") != std::string::npos ||
+        cases[0] == '0') {
+        bad_setting("RANK5_TEST_CASES", cases, "a number from 1 to 999999");
+    }
+    s.cases = std::stoi(cases);
+    return s;
+}
+
 }  // namespace
+
+const Settings& settings()
+{
+    static const Settings s = read_settings();
+    return s;
+}
 
 Child::Child(const std::vector<std::string>& args, const Streams& streams)
 {
@@ -92,8 +147,8 @@ Child::Child(const std::vector<std::string>& args, const Streams& streams)
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
 
-    std::vector<std::string> words = settings::launcher;
-    words.push_back(settings::program);
+    std::vector<std::string> words = settings().launcher;
+    words.push_back(settings().program);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);

@@ -2,8 +2,6 @@
 // and collects what it writes and how it ends.
 #pragma once
 
-#include "settings.hpp"
-
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -14,6 +12,23 @@ namespace rank5test {
 
 using std::chrono::milliseconds;
 
+// What the suite tests, read from the environment when it runs, so that one
+// build of the suite tests any target's program:
+//   RANK5_TEST_PROGRAM   the program (default: the rank5 built beside the suite)
+//   RANK5_TEST_LAUNCHER  a command that runs it, such as an emulator, as words
+//                        separated by whitespace, without quoting (default: none)
+//   RANK5_TEST_PLATFORM  unix, windows or wasi-node (default: unix)
+//   RANK5_TEST_CASES     inputs in each randomised test (default: 2000)
+// A relative path is taken from the folder CTest was started in. A setting
+// that is not one of these ends the suite with a message.
+struct Settings {
+    std::string program;
+    std::vector<std::string> launcher;
+    std::string platform;
+    int cases = 0;
+};
+const Settings& settings();
+
 // How long a run may take before the child is killed and the run reported as
 // timed out. Generous: the program may be running under a sanitizer or an
 // emulator on a loaded machine.
@@ -21,11 +36,11 @@ inline constexpr milliseconds run_limit{20000};
 
 // Windows text mode: each line written ends with CR LF, a Ctrl-Z byte ends
 // the input, and a file given as input is left where the runtime leaves it.
-inline const bool windows = settings::platform == "windows";
+inline const bool windows = settings().platform == "windows";
 
 // WASI under Node: no signals, and closed standard streams are reopened on
 // /dev/null before the program starts.
-inline const bool wasi_node = settings::platform == "wasi-node";
+inline const bool wasi_node = settings().platform == "wasi-node";
 
 // The line end the program under test writes.
 inline const std::string eol = windows ? "\r\n" : "\n";

@@ -19,7 +19,7 @@ namespace {
 
 // The cases are split over a few seeds so that the shards can run in parallel.
 constexpr int shards = 4;
-constexpr int cases_per_shard = (settings::cases + shards - 1) / shards;
+const int cases_per_shard = (settings().cases + shards - 1) / shards;
 
 class Rng {
 public:
