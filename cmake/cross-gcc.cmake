@@ -1,7 +1,13 @@
 # What the toolchain files for Debian's GCC cross compilers share. Each sets
-# CMAKE_SYSTEM_NAME, CMAKE_SYSTEM_PROCESSOR and rank5_triple (the GNU triplet
-# that names the compiler and its tree under /usr), and rank5_compiler_suffix
-# where the compiler's name has one.
+# rank5_triple, the GNU triplet that names the compiler and its tree under
+# /usr, and rank5_compiler_suffix where the compiler's name has one; the
+# system and the processor follow from the triplet.
+if(rank5_triple MATCHES "-mingw32$")
+    set(CMAKE_SYSTEM_NAME Windows)
+else()
+    set(CMAKE_SYSTEM_NAME Linux)
+endif()
+string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR "${rank5_triple}")
 set(CMAKE_CXX_COMPILER ${rank5_triple}-g++${rank5_compiler_suffix})
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     set(CMAKE_RC_COMPILER ${rank5_triple}-windres)

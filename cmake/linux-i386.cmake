@@ -1,6 +1,4 @@
 # Cross-compiles for Linux on 32-bit x86 (Debian architecture i386) with
 # Debian's cross compiler (package g++-i686-linux-gnu).
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR i686)
 set(rank5_triple i686-linux-gnu)
 include(${CMAKE_CURRENT_LIST_DIR}/cross-gcc.cmake)

@@ -12,7 +12,9 @@ set(source "${CPACK_RANK5_SOURCE_DIR}")
 set(program "${root}/usr/bin/rank5")
 set(doc "${root}/usr/share/doc/rank5")
 if(NOT arch)
-    message(FATAL_ERROR "make-deb: no Debian architecture; set RANK5_DEB_ARCHITECTURE")
+    message(FATAL_ERROR "make-deb: no Debian architecture for the triplet "
+        "'${CPACK_RANK5_TRIPLET}': add it to the map in cmake/packaging.cmake, "
+        "or configure with -DRANK5_DEB_ARCHITECTURE=ARCH")
 endif()
 if(NOT EXISTS "${program}")
     message(FATAL_ERROR "make-deb: nothing staged at ${program}")

@@ -51,7 +51,9 @@ set(CPACK_RANK5_STATIC_PIE ${RANK5_STATIC_PIE})
 # the cross toolchain files set).
 set(architectures
     x86_64-linux-gnu=amd64 aarch64-linux-gnu=arm64 i686-linux-gnu=i386 i386-linux-gnu=i386
-    s390x-linux-gnu=s390x)
+    s390x-linux-gnu=s390x arm-linux-gnueabihf=armhf arm-linux-gnueabi=armel
+    powerpc64le-linux-gnu=ppc64el mips64el-linux-gnuabi64=mips64el mipsel-linux-gnu=mipsel
+    riscv64-linux-gnu=riscv64)
 set(architecture "")
 foreach(pair IN LISTS architectures)
     if(pair MATCHES "^${CMAKE_LIBRARY_ARCHITECTURE}=(.*)$")
@@ -68,6 +70,7 @@ if(NOT architecture)
         "set RANK5_DEB_ARCHITECTURE to package")
 endif()
 set(CPACK_RANK5_ARCHITECTURE "${architecture}")
+set(CPACK_RANK5_TRIPLET "${CMAKE_LIBRARY_ARCHITECTURE}")
 
 # A static program carries the C and C++ runtimes in it, so its package names
 # the sources they were built from (Built-Using). The link writes a map of
