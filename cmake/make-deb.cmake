@@ -1,34 +1,15 @@
-# Makes rank5_VERSION_ARCH.deb from the tree CPack has staged; CPack runs it
-# as CPACK_EXTERNAL_PACKAGE_SCRIPT (see cmake/packaging.cmake). Everything in
-# the package is made so that it depends only on the sources and the
-# toolchain: modes are set, not inherited from the umask; every time stamp is
-# the source date; gzip stores no name or time.
+# Makes rank5_VERSION_ARCH.deb from a copy of the staged tree, for
+# make-linux.cmake: the program, its page and its changelog compressed as
+# Debian Policy asks, its copyright from LICENSE, a lintian override for the
+# static program, and the control file.
 
-set(root "${CPACK_TEMPORARY_DIRECTORY}")
-set(version "${CPACK_PACKAGE_VERSION}")
-set(arch "${CPACK_RANK5_ARCHITECTURE}")
-include(${CMAKE_CURRENT_LIST_DIR}/package-tree.cmake)
-set(source "${CPACK_RANK5_SOURCE_DIR}")
+set(root "${CPACK_TOPLEVEL_DIRECTORY}/deb")
+file(REMOVE_RECURSE "${root}")
+file(COPY "${staged}/" DESTINATION "${root}")
 set(program "${root}/usr/bin/rank5")
 set(doc "${root}/usr/share/doc/rank5")
-if(NOT arch)
-    message(FATAL_ERROR "make-deb: no Debian architecture for the triplet "
-        "'${CPACK_RANK5_TRIPLET}': add it to the map in cmake/packaging.cmake, "
-        "or configure with -DRANK5_DEB_ARCHITECTURE=ARCH")
-endif()
-if(NOT EXISTS "${program}")
-    message(FATAL_ERROR "make-deb: nothing staged at ${program}")
-endif()
-
-# The program, stripped of symbols and of the compilers' notes.
-execute_process(
-    COMMAND "${CPACK_RANK5_STRIP}" --remove-section=.comment --remove-section=.note "${program}"
-    COMMAND_ERROR_IS_FATAL ANY)
 
 # The manual page and the changelog, compressed as Debian Policy asks.
-function(gzip_into from to)
-    execute_process(COMMAND gzip -9nc "${from}" OUTPUT_FILE "${to}" COMMAND_ERROR_IS_FATAL ANY)
-endfunction()
 set(page "${root}/usr/share/man/man1/rank5.1")
 gzip_into("${page}" "${page}.gz")
 file(REMOVE "${page}")
@@ -121,11 +102,11 @@ if(CPACK_RANK5_STATIC)
 else()
     # A dynamic program depends on the libraries it links, as
     # dpkg-shlibdeps (package dpkg-dev) finds them.
-    set(work "${CPACK_TOPLEVEL_DIRECTORY}/shlibdeps")
-    file(REMOVE_RECURSE "${work}")
-    file(WRITE "${work}/debian/control" "")
+    set(shlibdeps "${CPACK_TOPLEVEL_DIRECTORY}/shlibdeps")
+    file(REMOVE_RECURSE "${shlibdeps}")
+    file(WRITE "${shlibdeps}/debian/control" "")
     execute_process(COMMAND dpkg-shlibdeps -O "-e${program}"
-        WORKING_DIRECTORY "${work}" OUTPUT_VARIABLE depends ERROR_VARIABLE errors
+        WORKING_DIRECTORY "${shlibdeps}" OUTPUT_VARIABLE depends ERROR_VARIABLE errors
         RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "make-deb: dpkg-shlibdeps failed:\n${errors}")
@@ -163,11 +144,10 @@ file(WRITE "${root}/DEBIAN/control"
 
 # Modes and times of the tree as packaged, whatever the umask and the clock.
 rank5_set_modes("${root}" "${program}")
-execute_process(COMMAND find "${root}" -exec touch -h -d "@${epoch}" {} +
-    COMMAND_ERROR_IS_FATAL ANY)
+rank5_set_times("${root}")
 
 set(deb "${CPACK_TOPLEVEL_DIRECTORY}/rank5_${version}_${arch}.deb")
 execute_process(
     COMMAND dpkg-deb --root-owner-group -Zxz --build "${root}" "${deb}"
     COMMAND_ERROR_IS_FATAL ANY)
-set(CPACK_EXTERNAL_BUILT_PACKAGES "${deb}")
+list(APPEND CPACK_EXTERNAL_BUILT_PACKAGES "${deb}")

@@ -1,0 +1,60 @@
+# Makes the Linux release artifacts from the tree CPack has staged (usr/bin/
+# rank5 and its manual page); CPack runs it as CPACK_EXTERNAL_PACKAGE_SCRIPT
+# (see cmake/packaging.cmake):
+#  - rank5-VERSION-linux-ARCH.tar.gz: a folder of that name with the program,
+#    its page, README.md and LICENSE, for any Linux of that machine;
+#  - rank5_VERSION_ARCH.deb (cmake/make-deb.cmake);
+#  - rank5-VERSION-1.RPMARCH.rpm (cmake/make-rpm.cmake), where RPM has a name
+#    for the architecture and rpmbuild is installed.
+# ARCH is the Debian name. Everything is made so that it depends only on the
+# sources and the toolchain: modes are set, not inherited from the umask;
+# every time stamp is the source date; gzip and tar store no name, owner or
+# time of this build.
+
+include(${CMAKE_CURRENT_LIST_DIR}/package-tree.cmake)
+set(staged "${CPACK_TEMPORARY_DIRECTORY}")
+set(arch "${CPACK_RANK5_ARCHITECTURE}")
+set(source "${CPACK_RANK5_SOURCE_DIR}")
+if(NOT arch)
+    message(FATAL_ERROR "make-linux: no Debian architecture for the triplet "
+        "'${CPACK_RANK5_TRIPLET}': add it to the map in cmake/packaging.cmake, "
+        "or configure with -DRANK5_DEB_ARCHITECTURE=ARCH")
+endif()
+if(NOT EXISTS "${staged}/usr/bin/rank5")
+    message(FATAL_ERROR "make-linux: nothing staged at ${staged}/usr/bin/rank5")
+endif()
+
+# The program, stripped of symbols and of the compilers' notes, with the
+# target's own strip (RPM's would use this machine's).
+execute_process(
+    COMMAND "${CPACK_RANK5_STRIP}" --remove-section=.comment --remove-section=.note
+        "${staged}/usr/bin/rank5"
+    COMMAND_ERROR_IS_FATAL ANY)
+set(CPACK_EXTERNAL_BUILT_PACKAGES "")
+
+# The archive of the static program.
+set(name "rank5-${version}-linux-${arch}")
+set(work "${CPACK_TOPLEVEL_DIRECTORY}/tar")
+file(REMOVE_RECURSE "${work}")
+file(MAKE_DIRECTORY "${work}/${name}")
+file(COPY "${staged}/usr/bin/rank5" "${staged}/usr/share/man/man1/rank5.1"
+    "${source}/README.md" "${source}/LICENSE" DESTINATION "${work}/${name}")
+rank5_set_modes("${work}" "${work}/${name}/rank5")
+rank5_set_times("${work}")
+set(tarball "${CPACK_TOPLEVEL_DIRECTORY}/${name}.tar.gz")
+execute_process(
+    COMMAND tar --create --format=ustar --sort=name --owner=0 --group=0 --numeric-owner
+        "--mtime=@${epoch}" "${name}"
+    COMMAND gzip -9n
+    WORKING_DIRECTORY "${work}" OUTPUT_FILE "${tarball}" COMMAND_ERROR_IS_FATAL ANY)
+list(APPEND CPACK_EXTERNAL_BUILT_PACKAGES "${tarball}")
+
+include(${CMAKE_CURRENT_LIST_DIR}/make-deb.cmake)
+find_program(RANK5_RPMBUILD rpmbuild)
+if(NOT CPACK_RANK5_RPM_ARCHITECTURE)
+    message(STATUS "make-linux: RPM has no name for the triplet '${CPACK_RANK5_TRIPLET}': no RPM")
+elseif(NOT RANK5_RPMBUILD)
+    message(STATUS "make-linux: rpmbuild was not found (apt-get install rpm): no RPM")
+else()
+    include(${CMAKE_CURRENT_LIST_DIR}/make-rpm.cmake)
+endif()

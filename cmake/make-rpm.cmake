@@ -1,0 +1,95 @@
+# Makes rank5-VERSION-1.ARCH.rpm from a copy of the staged tree, for
+# make-linux.cmake: a spec file written here, and rpmbuild (Debian's package
+# rpm) packing the tree as it is, for the RPM architecture of the target
+# (rpmbuild --target builds for any; BuildArch would insist on this
+# machine's). rpm's own steps after %install are off: they would strip with
+# this machine's strip and compress with a script that fails under dash; the
+# program is stripped already, and the page is compressed here. The build
+# time is the source date and the build host is fixed, so that the same tree
+# gives the same bytes.
+
+set(rpm_arch "${CPACK_RANK5_RPM_ARCHITECTURE}")
+set(work "${CPACK_TOPLEVEL_DIRECTORY}/rpm")
+set(root "${work}/root")
+file(REMOVE_RECURSE "${work}")
+file(COPY "${staged}/" DESTINATION "${root}")
+gzip_into("${root}/usr/share/man/man1/rank5.1" "${root}/usr/share/man/man1/rank5.1.gz")
+file(REMOVE "${root}/usr/share/man/man1/rank5.1")
+file(COPY "${source}/README.md" DESTINATION "${root}/usr/share/doc/rank5")
+file(COPY "${source}/LICENSE" DESTINATION "${root}/usr/share/licenses/rank5")
+rank5_set_modes("${root}" "${root}/usr/bin/rank5")
+# rpm only lowers later times to the source date, which may itself be later
+# than this build.
+rank5_set_times("${root}")
+
+# The changelog, from CHANGELOG's entries, newest first as there:
+#   rank5 (1.2.0) unstable; urgency=medium   * Tue Dec 22 2026 NAME <ADDRESS> - 1.2.0-1
+#     * An item,                         ->  - An item,
+#       continued.                             continued.
+#    -- NAME <ADDRESS>  Tue, 22 Dec 2026 18:00:00 +0000
+file(STRINGS "${source}/CHANGELOG" lines)
+set(changelog "")
+set(items "")
+foreach(line IN LISTS lines)
+    string(REPLACE "%" "%%" line "${line}")
+    if(line MATCHES "^rank5 \\(([^)]+)\\)")
+        set(entry "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^  \\* (.*)$")
+        string(APPEND items "- ${CMAKE_MATCH_1}\n")
+    elseif(line MATCHES "^    (.*)$")
+        string(APPEND items "  ${CMAKE_MATCH_1}\n")
+    elseif(line MATCHES "^ -- (.*>)  ([A-Z][a-z][a-z]), ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
+        set(who "${CMAKE_MATCH_1}")
+        set(date "${CMAKE_MATCH_2} ${CMAKE_MATCH_4} ${CMAKE_MATCH_3} ${CMAKE_MATCH_5}")
+        string(APPEND changelog "* ${date} ${who} - ${entry}-1\n${items}\n")
+        set(items "")
+    endif()
+endforeach()
+string(STRIP "${changelog}" changelog)
+
+string(REPLACE "%" "%%" description "${CPACK_RANK5_DESCRIPTION}")
+file(WRITE "${work}/rank5.spec"
+    "Name: rank5\n"
+    "Version: ${version}\n"
+    "Release: 1\n"
+    "Summary: ${CPACK_RANK5_RPM_SUMMARY}\n"
+    "License: MIT\n"
+    "Packager: ${CPACK_RANK5_MAINTAINER}\n"
+    # The static program needs nothing; rpm would have it need the dynamic
+    # loader's hash support.
+    "AutoReq: no\n"
+    "\n"
+    "%global debug_package %{nil}\n"
+    "%global __os_install_post %{nil}\n"
+    "%global _build_id_links none\n"
+    "\n"
+    "%description\n"
+    "${description}\n"
+    "\n"
+    "%install\n"
+    "cp -pR '${root}/.' %{buildroot}/\n"
+    "\n"
+    "%files\n"
+    "%{_bindir}/rank5\n"
+    "%{_mandir}/man1/rank5.1.gz\n"
+    "%dir %{_docdir}/rank5\n"
+    "%doc %{_docdir}/rank5/README.md\n"
+    "%dir %{_datadir}/licenses/rank5\n"
+    "%license %{_datadir}/licenses/rank5/LICENSE\n"
+    "\n"
+    "%changelog\n"
+    "${changelog}\n")
+
+execute_process(
+    COMMAND "${RANK5_RPMBUILD}" -bb --quiet --target "${rpm_arch}-linux"
+        --define "_topdir ${work}"
+        --define "_rpmdir ${work}"
+        --define "_build_name_fmt rank5.rpm"
+        --define "_buildhost reproducible"
+        --define "use_source_date_epoch_as_buildtime 1"
+        --define "clamp_mtime_to_source_date_epoch 1"
+        "${work}/rank5.spec"
+    COMMAND_ERROR_IS_FATAL ANY)
+set(rpm "${CPACK_TOPLEVEL_DIRECTORY}/rank5-${version}-1.${rpm_arch}.rpm")
+file(COPY_FILE "${work}/rank5.rpm" "${rpm}")
+list(APPEND CPACK_EXTERNAL_BUILT_PACKAGES "${rpm}")
