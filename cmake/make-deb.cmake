@@ -91,8 +91,8 @@ if(CPACK_RANK5_STATIC)
     endif()
     file(WRITE "${root}/usr/share/lintian/overrides/rank5"
         "# rank5 is linked statically on purpose: it runs once per five values, so\n"
-        "# start-up is nearly its whole cost, and the static program starts about\n"
-        "# 2.5 to 3 times faster than a dynamically linked one. Built-Using names\n"
+        "# start-up is nearly its whole cost, and the static program starts some\n"
+        "# 2.4 to 2.7 times faster than a dynamically linked one. Built-Using names\n"
         "# the sources of the C and C++ runtimes linked into it.\n"
         ${override})
     rank5_built_using("${CPACK_RANK5_LINK_MAP}" built_using)
