@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <iostream>
 #include <iterator>
 #include <poll.h>
 #include <spawn.h>
@@ -57,10 +57,23 @@ std::string from_environment(const char* name, const std::string& fallback)
     return value != nullptr && *value != '\0' ? std::string(value) : fallback;
 }
 
+// Settings are read while the test tables are built, before main and perhaps
+// before the C++ standard streams exist, so this writes through C stdio.
 [[noreturn]] void bad_setting(const char* name, const std::string& value, const char* wanted)
 {
-    std::cerr << "rank5_tests: " << name << " must be " << wanted << ", not '" << value << "'\n";
+    std::fprintf(stderr, "rank5_tests: %s must be %s, not '%s'\n", name, wanted, value.c_str());
     std::exit(2);
+}
+
+// A number from 1 to 999999 from the environment.
+int count_from_environment(const char* name, const char* fallback)
+{
+    const std::string text = from_environment(name, fallback);
+    if (text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos ||
+        text[0] == '0') {
+        bad_setting(name, text, "a number from 1 to 999999");
+    }
+    return std::stoi(text);
 }
 
 // CTest runs each test in its build folder, so a relative path in a setting
@@ -88,12 +101,9 @@ Settings read_settings()
     if (s.platform != "unix" && s.platform != "windows" && s.platform != "wasi-node") {
         bad_setting("RANK5_TEST_PLATFORM", s.platform, "unix, windows or wasi-node");
     }
-    const std::string cases = from_environment("RANK5_TEST_CASES", "2000");
-    if (cases.size() > 6 || cases.find_first_not_of("0123456789") != std::string::npos ||
-        cases[0] == '0') {
-        bad_setting("RANK5_TEST_CASES", cases, "a number from 1 to 999999");
-    }
-    s.cases = std::stoi(cases);
+    s.cases = count_from_environment("RANK5_TEST_CASES", "2000");
+    s.tunables = count_from_environment("RANK5_TEST_TUNABLES", "100000");
+    s.run_limit = milliseconds(s.launcher.empty() ? 30000 : 120000);
     return s;
 }
 
@@ -105,7 +115,9 @@ const Settings& settings()
     return s;
 }
 
-Child::Child(const std::vector<std::string>& args, const Streams& streams)
+Child::Child(const std::vector<std::string>& args, const Streams& streams,
+             const std::vector<std::string>& environment)
+    : deadline_(std::chrono::steady_clock::now() + settings().run_limit)
 {
     // A child that exits before reading all its input must not kill the test.
     if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
@@ -157,7 +169,27 @@ Child::Child(const std::vector<std::string>& args, const Streams& streams)
     });
     argv.push_back(nullptr);
 
-    const int rc = ::posix_spawnp(&pid_, argv[0], &actions, &attr, argv.data(), environ);
+    // The suite's environment, with the given entries in place of any of the
+    // same names.
+    std::vector<std::string> entries = environment;
+    const auto given = [&](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('='));
+        return std::any_of(environment.begin(), environment.end(), [&](const std::string& e) {
+            return e.compare(0, name.size() + 1, std::string(name) + "=") == 0;
+        });
+    };
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!given(*entry)) {
+            entries.emplace_back(*entry);
+        }
+    }
+    std::vector<char*> envp;
+    envp.reserve(entries.size() + 1);
+    std::transform(entries.begin(), entries.end(), std::back_inserter(envp),
+                   [](std::string& entry) { return entry.data(); });
+    envp.push_back(nullptr);
+
+    const int rc = ::posix_spawnp(&pid_, argv[0], &actions, &attr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     ::close(in[0]);
@@ -204,7 +236,7 @@ void Child::send(std::string_view bytes)
 
 std::string Child::read_output(milliseconds wait, int lines)
 {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
+    const auto deadline = std::min(std::chrono::steady_clock::now() + wait, deadline_);
     auto enough = [&] {
         return lines >= 0 && std::count(out_text_.begin(), out_text_.end(), '\n') >= lines;
     };
@@ -221,9 +253,8 @@ std::string Child::read_output(milliseconds wait, int lines)
     return std::exchange(out_text_, {});
 }
 
-Outcome Child::finish(std::string_view rest, milliseconds limit)
+Outcome Child::finish(std::string_view rest)
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
     Outcome result;
     if (rest.empty()) {
         close_fd(in_);
@@ -239,7 +270,7 @@ Outcome Child::finish(std::string_view rest, milliseconds limit)
         if (in_ >= 0) {
             fds[n++] = {in_, POLLOUT, 0};
         }
-        const int ready = ::poll(fds, n, remaining_ms(deadline));
+        const int ready = ::poll(fds, n, remaining_ms(deadline_));
         if (ready == 0) {
             result.timed_out = true;
             break;
@@ -283,10 +314,10 @@ Outcome Child::finish(std::string_view rest, milliseconds limit)
 }
 
 Outcome run(std::string_view input, const std::vector<std::string>& args, const Streams& streams,
-            milliseconds limit)
+            const std::vector<std::string>& environment)
 {
-    Child child(args, streams);
-    return child.finish(input, limit);
+    Child child(args, streams, environment);
+    return child.finish(input);
 }
 
 std::string escaped(std::string_view bytes)

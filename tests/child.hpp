@@ -19,6 +19,8 @@ using std::chrono::milliseconds;
 //                        separated by whitespace, without quoting (default: none)
 //   RANK5_TEST_PLATFORM  unix, windows or wasi-node (default: unix)
 //   RANK5_TEST_CASES     inputs in each randomised test (default: 2000)
+//   RANK5_TEST_TUNABLES  the length of the GLIBC_TUNABLES the program must
+//                        start with (default: 100000)
 // A relative path is taken from the folder CTest was started in. A setting
 // that is not one of these ends the suite with a message.
 struct Settings {
@@ -26,13 +28,13 @@ struct Settings {
     std::vector<std::string> launcher;
     std::string platform;
     int cases = 0;
+    int tunables = 0;
+    // How long one run may take before the child is killed and the run
+    // reported as timed out: generous, for a sanitizer or a loaded machine,
+    // and more so under an emulator.
+    milliseconds run_limit{0};
 };
 const Settings& settings();
-
-// How long a run may take before the child is killed and the run reported as
-// timed out. Generous: the program may be running under a sanitizer or an
-// emulator on a loaded machine.
-inline constexpr milliseconds run_limit{20000};
 
 // Windows text mode: each line written ends with CR LF, a Ctrl-Z byte ends
 // the input, and a file given as input is left where the runtime leaves it.
@@ -65,8 +67,9 @@ struct Streams {
 class Child {
 public:
     // Starts the configured program (through its launcher, if any) with the
-    // given arguments.
-    explicit Child(const std::vector<std::string>& args = {}, const Streams& streams = {});
+    // given arguments, and with NAME=VALUE entries added to its environment.
+    explicit Child(const std::vector<std::string>& args = {}, const Streams& streams = {},
+                   const std::vector<std::string>& environment = {});
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -74,16 +77,18 @@ public:
     // Writes bytes to the child's standard input, which stays open.
     void send(std::string_view bytes);
 
-    // Returns what the child wrote to standard output within `wait`, or as
-    // soon as `lines` newlines have arrived.
+    // Returns what the child wrote to standard output within `wait` (at most
+    // until its run limit is up), or as soon as `lines` newlines have arrived.
     std::string read_output(milliseconds wait, int lines = -1);
 
     // Writes `rest`, closes standard input, collects both outputs until the
-    // child exits and reaps it. Bytes the child never reads are dropped.
-    Outcome finish(std::string_view rest = {}, milliseconds limit = run_limit);
+    // child exits or its run limit is up, and reaps it. Bytes the child never
+    // reads are dropped.
+    Outcome finish(std::string_view rest = {});
 
 private:
     pid_t pid_ = -1;
+    std::chrono::steady_clock::time_point deadline_;
     int in_ = -1;
     int out_ = -1;
     int err_ = -1;
@@ -93,7 +98,7 @@ private:
 
 // Runs the program once with `input` as its whole standard input.
 Outcome run(std::string_view input, const std::vector<std::string>& args = {},
-            const Streams& streams = {}, milliseconds limit = run_limit);
+            const Streams& streams = {}, const std::vector<std::string>& environment = {});
 
 // The bytes with control and non-ASCII bytes escaped, for failure messages.
 std::string escaped(std::string_view bytes);

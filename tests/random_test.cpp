@@ -272,7 +272,7 @@ TEST_P(Robustness, AnyBytesGetTheRightAnswerOrTheRightMessage)
         const std::string bytes =
             rng.chance(50) ? damaged(rng) : noise(rng, rng.between(0, rng.chance(30) ? 12 : 300));
         const Verdict expected = judge(bytes);
-        const Outcome r = run(bytes, {}, {}, milliseconds(10000));
+        const Outcome r = run(bytes);
         SCOPED_TRACE("input " + escaped(bytes));
         ASSERT_FALSE(r.timed_out);
         ASSERT_EQ(r.signal, 0);

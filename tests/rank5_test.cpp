@@ -81,6 +81,27 @@ TEST(Arguments, AreIgnored)
     EXPECT_EQ(r.status, 0);
 }
 
+// A static glibc program copies GLIBC_TUNABLES before main runs; however long
+// the value, up to the length the target allows, the program must start and
+// rank. The value is well formed but names no tunable, so it changes nothing
+// for the program or its emulator.
+TEST(Environment, LongGlibcTunablesStillRanks)
+{
+    for (const int length : {47, 1000, settings().tunables}) {
+        if (length > settings().tunables) {
+            continue;
+        }
+        SCOPED_TRACE("GLIBC_TUNABLES of " + std::to_string(length) + " bytes");
+        const auto size = static_cast<std::size_t>(length);
+        const std::string value = ("rank5.test.padding=" + std::string(size, 'x')).substr(0, size);
+        const Outcome r = run("3 1 3 2 5\n", {}, {}, {"GLIBC_TUNABLES=" + value});
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.out, lines({2, 0, 2, 1, 4}));
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
 struct FailureCase {
     const char* name;
     std::string input;
@@ -295,7 +316,7 @@ TEST(Interactive, WritesNothingBeforeTheFifthValue)
     child.send("3 1\n3 2\n");
     EXPECT_EQ(child.read_output(milliseconds(300)), "");
     child.send("5\n");
-    EXPECT_EQ(child.read_output(run_limit, 5), lines({2, 0, 2, 1, 4}));
+    EXPECT_EQ(child.read_output(settings().run_limit, 5), lines({2, 0, 2, 1, 4}));
     const Outcome r = child.finish();
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
