@@ -1,4 +1,4 @@
-# What only developers need: the test suite, sanitizers, lint and the
+# What only developers need besides the test suite: sanitizers, lint and the
 # formatting targets. The presets turn it on with RANK5_DEVELOPER_MODE.
 
 option(RANK5_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
@@ -22,9 +22,6 @@ if(RANK5_SANITIZE)
     target_link_options(rank5_options INTERFACE ${sanitizers})
 endif()
 
-enable_testing()
-add_subdirectory(tests)
-
 if(RANK5_LINT)
     find_program(RANK5_CLANG_TIDY clang-tidy REQUIRED)
     find_program(RANK5_CPPCHECK cppcheck REQUIRED)
@@ -46,3 +43,8 @@ add_custom_target(format
 add_custom_target(format-check
     COMMAND "${CMAKE_COMMAND}" -D MODE=check -P "${format_script}"
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" VERBATIM)
+
+# manpage-check lints the manual page with mandoc, which is looked for when it
+# runs.
+add_custom_target(manpage-check
+    COMMAND mandoc -Tlint -W warning "${PROJECT_SOURCE_DIR}/man/rank5.1" VERBATIM)

@@ -1,7 +1,7 @@
 # Makes rank5_VERSION_ARCH.deb from a copy of the staged tree, for
-# make-linux.cmake: the program, its page and its changelog compressed as
-# Debian Policy asks, its copyright from LICENSE, a lintian override for the
-# static program, and the control file.
+# make-linux.cmake: the program, its page, the README and the changelog
+# compressed as Debian Policy asks, its copyright from LICENSE, a lintian
+# override for the static program, and the control file.
 
 set(root "${CPACK_TOPLEVEL_DIRECTORY}/deb")
 file(REMOVE_RECURSE "${root}")
@@ -9,12 +9,14 @@ file(COPY "${staged}/" DESTINATION "${root}")
 set(program "${root}/usr/bin/rank5")
 set(doc "${root}/usr/share/doc/rank5")
 
-# The manual page and the changelog, compressed as Debian Policy asks.
+# The manual page, the changelog and the README, compressed as Debian Policy
+# asks.
 set(page "${root}/usr/share/man/man1/rank5.1")
 gzip_into("${page}" "${page}.gz")
 file(REMOVE "${page}")
 file(MAKE_DIRECTORY "${doc}")
 gzip_into("${source}/CHANGELOG" "${doc}/changelog.gz")
+gzip_into("${source}/README.md" "${doc}/README.md.gz")
 
 # The copyright file, in Debian's machine-readable format, from LICENSE.
 file(READ "${source}/LICENSE" licence)
@@ -77,43 +79,26 @@ function(rank5_built_using map out)
 endfunction()
 
 set(fields "")
-if(CPACK_RANK5_STATIC)
-    file(MAKE_DIRECTORY "${root}/usr/share/lintian/overrides")
-    if(CPACK_RANK5_STATIC_PIE)
-        set(override
-            "# It is also position-independent (static-pie), so that it loads at a\n"
-            "# random address. Such a program is an ELF file of type DYN that needs no\n"
-            "# shared library, which lintian takes for a library that does not name\n"
-            "# the libraries it needs.\n"
-            "rank5: shared-library-lacks-prerequisites [usr/bin/rank5]\n")
-    else()
-        set(override "rank5: statically-linked-binary [usr/bin/rank5]\n")
-    endif()
-    file(WRITE "${root}/usr/share/lintian/overrides/rank5"
-        "# rank5 is linked statically on purpose: it runs once per five values, so\n"
-        "# start-up is nearly its whole cost, and the static program starts some\n"
-        "# 2.4 to 2.7 times faster than a dynamically linked one. Built-Using names\n"
-        "# the sources of the C and C++ runtimes linked into it.\n"
-        ${override})
-    rank5_built_using("${CPACK_RANK5_LINK_MAP}" built_using)
-    if(built_using)
-        string(APPEND fields "Built-Using: ${built_using}\n")
-    endif()
+file(MAKE_DIRECTORY "${root}/usr/share/lintian/overrides")
+if(CPACK_RANK5_STATIC_PIE)
+    set(override
+        "# It is also position-independent (static-pie), so that it loads at a\n"
+        "# random address. Such a program is an ELF file of type DYN that needs no\n"
+        "# shared library, which lintian takes for a library that does not name\n"
+        "# the libraries it needs.\n"
+        "rank5: shared-library-lacks-prerequisites [usr/bin/rank5]\n")
 else()
-    # A dynamic program depends on the libraries it links, as
-    # dpkg-shlibdeps (package dpkg-dev) finds them.
-    set(shlibdeps "${CPACK_TOPLEVEL_DIRECTORY}/shlibdeps")
-    file(REMOVE_RECURSE "${shlibdeps}")
-    file(WRITE "${shlibdeps}/debian/control" "")
-    execute_process(COMMAND dpkg-shlibdeps -O "-e${program}"
-        WORKING_DIRECTORY "${shlibdeps}" OUTPUT_VARIABLE depends ERROR_VARIABLE errors
-        RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "make-deb: dpkg-shlibdeps failed:\n${errors}")
-    endif()
-    if(depends MATCHES "shlibs:Depends=([^\n]+)")
-        set(fields "Depends: ${CMAKE_MATCH_1}\n")
-    endif()
+    set(override "rank5: statically-linked-binary [usr/bin/rank5]\n")
+endif()
+file(WRITE "${root}/usr/share/lintian/overrides/rank5"
+    "# rank5 is linked statically on purpose: it runs once per five values, so\n"
+    "# start-up is nearly its whole cost, and a static program need not load\n"
+    "# and bind libraries first. Built-Using names the sources of the C and C++\n"
+    "# runtimes linked into it.\n"
+    ${override})
+rank5_built_using("${CPACK_RANK5_LINK_MAP}" built_using)
+if(built_using)
+    string(APPEND fields "Built-Using: ${built_using}\n")
 endif()
 
 # Installed-Size counts each file in KiB, rounded up, and each directory as one.

@@ -4,24 +4,21 @@
 #  - rank5-VERSION-linux-ARCH.tar.gz: a folder of that name with the program,
 #    its page, README.md and LICENSE, for any Linux of that machine;
 #  - rank5_VERSION_ARCH.deb (cmake/make-deb.cmake);
-#  - rank5-VERSION-1.RPMARCH.rpm (cmake/make-rpm.cmake), where RPM has a name
-#    for the architecture and rpmbuild is installed.
-# ARCH is the Debian name. Everything is made so that it depends only on the
-# sources and the toolchain: modes are set, not inherited from the umask;
-# every time stamp is the source date; gzip and tar store no name, owner or
-# time of this build.
+#  - rank5-VERSION-1.RPMARCH.rpm (cmake/make-rpm.cmake).
+# ARCH and RPMARCH are the architecture's names in dist/targets. Everything is
+# made so that it depends only on the sources and the toolchain: modes are
+# set, not inherited from the umask; every time stamp is the source date;
+# gzip and tar store no name, owner or time of this build.
 
 include(${CMAKE_CURRENT_LIST_DIR}/package-tree.cmake)
 set(staged "${CPACK_TEMPORARY_DIRECTORY}")
 set(arch "${CPACK_RANK5_ARCHITECTURE}")
-set(source "${CPACK_RANK5_SOURCE_DIR}")
-if(NOT arch)
-    message(FATAL_ERROR "make-linux: no Debian architecture for the triplet "
-        "'${CPACK_RANK5_TRIPLET}': add it to the map in cmake/packaging.cmake, "
-        "or configure with -DRANK5_DEB_ARCHITECTURE=ARCH")
-endif()
 if(NOT EXISTS "${staged}/usr/bin/rank5")
     message(FATAL_ERROR "make-linux: nothing staged at ${staged}/usr/bin/rank5")
+endif()
+find_program(RANK5_RPMBUILD rpmbuild)
+if(NOT RANK5_RPMBUILD)
+    message(FATAL_ERROR "make-linux: rpmbuild was not found (apt-get install rpm)")
 endif()
 
 # The program, stripped of symbols and of the compilers' notes, with the
@@ -33,7 +30,7 @@ execute_process(
 set(CPACK_EXTERNAL_BUILT_PACKAGES "")
 
 # The archive of the static program.
-set(name "rank5-${version}-linux-${arch}")
+set(name "${CPACK_RANK5_NAME}")
 set(work "${CPACK_TOPLEVEL_DIRECTORY}/tar")
 file(REMOVE_RECURSE "${work}")
 file(MAKE_DIRECTORY "${work}/${name}")
@@ -50,11 +47,4 @@ execute_process(
 list(APPEND CPACK_EXTERNAL_BUILT_PACKAGES "${tarball}")
 
 include(${CMAKE_CURRENT_LIST_DIR}/make-deb.cmake)
-find_program(RANK5_RPMBUILD rpmbuild)
-if(NOT CPACK_RANK5_RPM_ARCHITECTURE)
-    message(STATUS "make-linux: RPM has no name for the triplet '${CPACK_RANK5_TRIPLET}': no RPM")
-elseif(NOT RANK5_RPMBUILD)
-    message(STATUS "make-linux: rpmbuild was not found (apt-get install rpm): no RPM")
-else()
-    include(${CMAKE_CURRENT_LIST_DIR}/make-rpm.cmake)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/make-rpm.cmake)

@@ -15,7 +15,7 @@ file(REMOVE_RECURSE "${work}")
 file(COPY "${staged}/" DESTINATION "${root}")
 gzip_into("${root}/usr/share/man/man1/rank5.1" "${root}/usr/share/man/man1/rank5.1.gz")
 file(REMOVE "${root}/usr/share/man/man1/rank5.1")
-file(COPY "${source}/README.md" DESTINATION "${root}/usr/share/doc/rank5")
+file(COPY "${source}/README.md" "${source}/CHANGELOG" DESTINATION "${root}/usr/share/doc/rank5")
 file(COPY "${source}/LICENSE" DESTINATION "${root}/usr/share/licenses/rank5")
 rank5_set_modes("${root}" "${root}/usr/bin/rank5")
 # rpm only lowers later times to the source date, which may itself be later
@@ -73,6 +73,7 @@ file(WRITE "${work}/rank5.spec"
     "%{_bindir}/rank5\n"
     "%{_mandir}/man1/rank5.1.gz\n"
     "%dir %{_docdir}/rank5\n"
+    "%doc %{_docdir}/rank5/CHANGELOG\n"
     "%doc %{_docdir}/rank5/README.md\n"
     "%dir %{_datadir}/licenses/rank5\n"
     "%license %{_datadir}/licenses/rank5/LICENSE\n"

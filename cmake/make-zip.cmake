@@ -1,13 +1,17 @@
 # Makes a ZIP from the tree CPack has staged; CPack runs it as
 # CPACK_EXTERNAL_PACKAGE_SCRIPT (see cmake/packaging.cmake). The ZIP, named
-# CPACK_RANK5_ZIP_NAME, holds one folder of that name with the staged
-# programs (CPACK_RANK5_ZIP_PROGRAMS, paths in the staged tree; the first is
-# stripped) and the README and the licence. For Windows
-# (CPACK_RANK5_ZIP_WINDOWS) those two are as a Windows user reads them: CR LF
-# line ends and a .txt name. Modes and times are set, not inherited, so that
-# the same sources and toolchain give the same bytes.
+# CPACK_RANK5_NAME, holds one folder of that name with the staged programs
+# (CPACK_RANK5_ZIP_PROGRAMS, paths in the staged tree; the first is stripped),
+# the README and the licence. For Windows those two are as a Windows user
+# reads them: CR LF line ends, a .txt name, and of the README only what
+# concerns running rank5 there. Modes and times are set, not inherited, so
+# that the same sources and toolchain give the same bytes.
 
-set(name "${CPACK_RANK5_ZIP_NAME}")
+set(name "${CPACK_RANK5_NAME}")
+set(windows OFF)
+if(CPACK_RANK5_KIND STREQUAL "pe")
+    set(windows ON)
+endif()
 # strip stamps a PE header, and cmake -E tar each file, with the source
 # date; a ZIP stores local time, so the time zone is fixed too.
 include(${CMAKE_CURRENT_LIST_DIR}/package-tree.cmake)
@@ -28,21 +32,33 @@ endforeach()
 list(GET programs 0 program)
 execute_process(COMMAND "${CPACK_RANK5_STRIP}" "${program}" COMMAND_ERROR_IS_FATAL ANY)
 
-if(CPACK_RANK5_ZIP_WINDOWS)
-    set(texts README.md=README.txt LICENSE=LICENSE.txt)
+file(READ "${source}/README.md" readme)
+file(READ "${source}/LICENSE" licence)
+if(windows)
+    # Of the README, what a Windows user needs: the part before its first
+    # section, and the sections (with their subsections) headed "On
+    # Windows", "Exit status" and "Licence".
+    execute_process(
+        COMMAND awk [[NR > 1 && /^#+ / {
+                level = index($0, " ") - 1
+                if (!keep || level <= kept) {
+                    keep = /^#+ (On Windows|Exit status|Licence)$/
+                    kept = level
+                }
+            }
+            keep]] keep=1 kept=99 "${source}/README.md"
+        OUTPUT_VARIABLE readme COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "\n" "\r\n" readme "${readme}")
+    string(REPLACE "\n" "\r\n" licence "${licence}")
+    set(texts README.txt LICENSE.txt)
 else()
-    set(texts README.md=README.md LICENSE=LICENSE)
+    set(texts README.md LICENSE)
 endif()
-foreach(pair IN LISTS texts)
-    string(REPLACE "=" ";" pair "${pair}")
-    list(GET pair 0 from)
-    list(GET pair 1 to)
-    file(READ "${CPACK_RANK5_SOURCE_DIR}/${from}" text)
-    if(CPACK_RANK5_ZIP_WINDOWS)
-        string(REPLACE "\r\n" "\n" text "${text}")
-        string(REPLACE "\n" "\r\n" text "${text}")
-    endif()
-    file(WRITE "${folder}/${to}" "${text}")
+list(GET texts 0 to)
+file(WRITE "${folder}/${to}" "${readme}")
+list(GET texts 1 to)
+file(WRITE "${folder}/${to}" "${licence}")
+foreach(to IN LISTS texts)
     list(APPEND files "${name}/${to}")
 endforeach()
 list(SORT files)

@@ -2,10 +2,33 @@
 # make-deb.cmake and make-rpm.cmake, and make-zip.cmake). The tools they run
 # (strip, dpkg-deb, rpmbuild, cmake -E tar) stamp what they write with
 # SOURCE_DATE_EPOCH, so it is the source date in their environment.
-include(${CMAKE_CURRENT_LIST_DIR}/source-date.cmake)
-rank5_source_date_epoch("${CPACK_RANK5_SOURCE_DIR}" epoch)
-set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
+set(source "${CPACK_RANK5_SOURCE_DIR}")
 set(version "${CPACK_PACKAGE_VERSION}")
+rank5_check_release("${source}" "${version}")
+rank5_source_date_epoch("${source}" epoch)
+set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+
+# Every Linux and Windows program released has a stack canary, which main
+# (with its two arrays) must check. That is read from the relocations in
+# main's object, which name the check on every target: a MIPS program calls
+# it through the GOT, where a disassembly of the program could not name it.
+if(NOT CPACK_RANK5_KIND STREQUAL "wasm")
+    set(object "${CPACK_RANK5_BINARY_DIR}/CMakeFiles/rank5.dir/src/rank5.cpp.o")
+    if(NOT EXISTS "${object}")
+        string(APPEND object bj)
+    endif()
+    set(code "")
+    foreach(symbol main _main)
+        execute_process(COMMAND "${CPACK_RANK5_OBJDUMP}" -dr "--disassemble=${symbol}" "${object}"
+            OUTPUT_VARIABLE disassembly COMMAND_ERROR_IS_FATAL ANY)
+        string(APPEND code "${disassembly}")
+    endforeach()
+    if(NOT code MATCHES "__stack_chk_fail")
+        message(FATAL_ERROR "package: main in ${object} does not check a stack canary: "
+            "build with RANK5_HARDENING on")
+    endif()
+endif()
 
 # rank5_set_modes(TREE [PROGRAM...]): the modes of a tree as packaged,
 # whatever the umask: directories 0755, files 0644, each PROGRAM 0755.

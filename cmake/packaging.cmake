@@ -1,15 +1,31 @@
-# Release artifacts, made by cpack in a build folder or by a workflow preset:
-# on Linux a Debian package, an RPM and an archive of the static program
+# The release artifacts of RANK5_TARGET, a line of dist/targets: on Linux a
+# Debian package, an RPM and an archive of the static program
 # (cmake/make-linux.cmake), for Windows and WASI a ZIP (cmake/make-zip.cmake).
-# CPack stages what the install rules install and hands it to that script,
-# which makes the artifacts so that the same sources and toolchain always
-# give the same bytes.
+# cpack stages what the install rules install and hands it to that script,
+# which makes the artifacts so that the same sources and toolchain always give
+# the same bytes. Included only where RANK5_TARGET asks for packaging.
 
-# The newest CHANGELOG entry must be the version being built.
-file(STRINGS "${PROJECT_SOURCE_DIR}/CHANGELOG" newest REGEX "^rank5 \\(" LIMIT_COUNT 1)
-if(NOT newest MATCHES "^rank5 \\(${PROJECT_VERSION}\\) ")
-    message(FATAL_ERROR "CHANGELOG's newest entry is '${newest}', but project() says "
-        "${PROJECT_VERSION}: add an entry for it")
+# The target's line: NAME KIND DEB RPM ...
+file(STRINGS "${PROJECT_SOURCE_DIR}/dist/targets" row REGEX "^${RANK5_TARGET} ")
+if(NOT row MATCHES "^[^ ]+ +([^ ]+) +([^ ]+) +([^ ]+) ")
+    message(FATAL_ERROR "RANK5_TARGET is '${RANK5_TARGET}', which dist/targets does not name")
+endif()
+set(kind ${CMAKE_MATCH_1})
+set(CPACK_RANK5_ARCHITECTURE ${CMAKE_MATCH_2})
+set(CPACK_RANK5_RPM_ARCHITECTURE ${CMAKE_MATCH_3})
+
+# The program must be what dist/targets says the target ships.
+set(linkage dynamically)
+if(RANK5_STATIC_PIE)
+    set(linkage static-pie)
+elseif(RANK5_LINKED_STATICALLY)
+    set(linkage static)
+endif()
+if(NOT (kind STREQUAL "pe" AND WIN32) AND NOT (kind STREQUAL "wasm" AND CMAKE_SYSTEM_NAME STREQUAL "WASI")
+        AND NOT (kind STREQUAL linkage AND CMAKE_SYSTEM_NAME STREQUAL "Linux"))
+    message(FATAL_ERROR "dist/targets says ${RANK5_TARGET} is a ${kind} program, but this build "
+        "makes a ${CMAKE_SYSTEM_NAME} program linked ${linkage}: configure it with its preset, "
+        "which names its toolchain file, and with RANK5_STATIC on")
 endif()
 
 set(CPACK_PACKAGE_NAME rank5)
@@ -18,25 +34,18 @@ set(CPACK_EXTERNAL_ENABLE_STAGING ON)
 set(CPACK_RANK5_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_RANK5_BINARY_DIR "${PROJECT_BINARY_DIR}")
 set(CPACK_RANK5_STRIP "${CMAKE_STRIP}")
+set(CPACK_RANK5_OBJDUMP "${CMAKE_OBJDUMP}")
+set(CPACK_RANK5_NAME "rank5-${PROJECT_VERSION}-${RANK5_TARGET}")
+set(CPACK_RANK5_KIND "${kind}")
 
-if(CMAKE_SYSTEM_NAME STREQUAL "Windows" OR CMAKE_SYSTEM_NAME STREQUAL "WASI")
+if(kind STREQUAL "pe" OR kind STREQUAL "wasm")
     set(CPACK_EXTERNAL_PACKAGE_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/make-zip.cmake")
-    if(WIN32)
-        set(CPACK_RANK5_ZIP_WINDOWS ON)
+    if(kind STREQUAL "pe")
         set(CPACK_RANK5_ZIP_PROGRAMS bin/rank5.exe)
-        if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-            set(CPACK_RANK5_ZIP_NAME rank5-${PROJECT_VERSION}-win64)
-        else()
-            set(CPACK_RANK5_ZIP_NAME rank5-${PROJECT_VERSION}-win32)
-        endif()
     else()
         set(CPACK_RANK5_ZIP_PROGRAMS bin/rank5.wasm bin/wasi-run.mjs)
-        set(CPACK_RANK5_ZIP_NAME rank5-${PROJECT_VERSION}-wasi)
     endif()
     include(CPack)
-    return()
-endif()
-if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
     return()
 endif()
 
@@ -56,51 +65,12 @@ string(JOIN "\n" CPACK_RANK5_DESCRIPTION
     "the order read, how many of the five are strictly less than it, one"
     "count per line. Input that is not five signed 32-bit integers is"
     "reported on standard error with exit status 1.")
-set(CPACK_RANK5_STATIC ${RANK5_LINKED_STATICALLY})
 set(CPACK_RANK5_STATIC_PIE ${RANK5_STATIC_PIE})
-
-# The Debian and RPM names of the target's architecture, by its multiarch
-# triplet (CMAKE_LIBRARY_ARCHITECTURE, which CMake finds for the native
-# compiler and the cross toolchain files set). RPM's are those of its own
-# platform list: armv7hl is ARMv7 with hard float, armv5tel ARMv5TE.
-set(architectures
-    "x86_64-linux-gnu         amd64     x86_64"
-    "i386-linux-gnu           i386      i686"
-    "i686-linux-gnu           i386      i686"
-    "aarch64-linux-gnu        arm64     aarch64"
-    "s390x-linux-gnu          s390x     s390x"
-    "arm-linux-gnueabihf      armhf     armv7hl"
-    "arm-linux-gnueabi        armel     armv5tel"
-    "powerpc64le-linux-gnu    ppc64el   ppc64le"
-    "mips64el-linux-gnuabi64  mips64el  mips64el"
-    "mipsel-linux-gnu         mipsel    mipsel"
-    "riscv64-linux-gnu        riscv64   riscv64")
-set(architecture "")
-set(CPACK_RANK5_RPM_ARCHITECTURE "")
-foreach(row IN LISTS architectures)
-    if(row MATCHES "^${CMAKE_LIBRARY_ARCHITECTURE} +([^ ]+) +([^ ]+)$")
-        set(architecture ${CMAKE_MATCH_1})
-        set(CPACK_RANK5_RPM_ARCHITECTURE ${CMAKE_MATCH_2})
-    endif()
-endforeach()
-set(RANK5_DEB_ARCHITECTURE "" CACHE STRING
-    "Debian architecture of the package (empty: the one for CMAKE_LIBRARY_ARCHITECTURE)")
-if(RANK5_DEB_ARCHITECTURE)
-    set(architecture "${RANK5_DEB_ARCHITECTURE}")
-endif()
-if(NOT architecture)
-    message(STATUS "rank5: no Debian architecture for '${CMAKE_LIBRARY_ARCHITECTURE}'; "
-        "set RANK5_DEB_ARCHITECTURE to package")
-endif()
-set(CPACK_RANK5_ARCHITECTURE "${architecture}")
-set(CPACK_RANK5_TRIPLET "${CMAKE_LIBRARY_ARCHITECTURE}")
 
 # A static program carries the C and C++ runtimes in it, so its package names
 # the sources they were built from (Built-Using). The link writes a map of
 # what went into the program, from which cmake/make-deb.cmake finds them.
-if(RANK5_LINKED_STATICALLY)
-    set(CPACK_RANK5_LINK_MAP "${CMAKE_CURRENT_BINARY_DIR}/rank5.map")
-    target_link_options(rank5 PRIVATE "LINKER:-Map=${CPACK_RANK5_LINK_MAP}")
-endif()
+set(CPACK_RANK5_LINK_MAP "${CMAKE_CURRENT_BINARY_DIR}/rank5.map")
+target_link_options(rank5 PRIVATE "LINKER:-Map=${CPACK_RANK5_LINK_MAP}")
 
 include(CPack)

@@ -41,7 +41,7 @@ END
 ]] @ONLY)
 target_sources(rank5 PRIVATE "${resource}")
 
-include(${CMAKE_CURRENT_LIST_DIR}/source-date.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 rank5_source_date_epoch("${PROJECT_SOURCE_DIR}" epoch)
 set_target_properties(rank5 PROPERTIES
     CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${epoch}")

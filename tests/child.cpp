@@ -1,5 +1,7 @@
 #include "child.hpp"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -7,11 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -66,7 +70,7 @@ std::string from_environment(const char* name, const std::string& fallback)
 }
 
 // A number from 1 to 999999 from the environment.
-int count_from_environment(const char* name, const char* fallback)
+int count_from_environment(const char* name, const std::string& fallback)
 {
     const std::string text = from_environment(name, fallback);
     if (text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos ||
@@ -89,20 +93,65 @@ std::string from_start(const std::string& word)
     return std::string(start) + "/" + word;
 }
 
+// The words of the line of dist/targets that names `target`: its name, kind,
+// Debian and RPM architectures, RELRO, tunables, emulator and packages.
+std::vector<std::string> target_row(const std::string& target)
+{
+    std::ifstream targets(RANK5_SOURCE_DIR "/dist/targets");
+    for (std::string line; std::getline(targets, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> row{std::istream_iterator<std::string>(words), {}};
+        if (!row.empty() && row[0] == target && row.size() >= 7) {
+            return row;
+        }
+    }
+    bad_setting("RANK5_TEST_TARGET", target, "a target that " RANK5_SOURCE_DIR "/dist/targets names");
+}
+
+// Under Wine each target has a prefix of its own in the suite's folder, and
+// Wine keeps its own messages to itself, unless the environment says else.
+void set_wine_defaults(const std::string& target)
+{
+    const std::string prefix = RANK5_SUITE_DIR "/wineprefix-" + target;
+    ::setenv("WINEPREFIX", prefix.c_str(), 0);
+    ::setenv("WINEDEBUG", "-all", 0);
+    ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 0);
+}
+
 Settings read_settings()
 {
     Settings s;
-    s.program = from_start(from_environment("RANK5_TEST_PROGRAM", RANK5_BUILT_PROGRAM));
-    std::istringstream launcher(from_environment("RANK5_TEST_LAUNCHER", ""));
+    std::string program = RANK5_BUILT_PROGRAM;
+    std::string emulator = "-";
+    std::string tunables = "100000";
+    s.platform = "unix";
+    s.target = from_environment("RANK5_TEST_TARGET", "");
+    if (!s.target.empty()) {
+        const std::vector<std::string> row = target_row(s.target);
+        const std::string& kind = row[1];
+        tunables = row[5];
+        emulator = row[6];
+        program = RANK5_SOURCE_DIR "/build/" + s.target + "/rank5";
+        if (kind == "pe") {
+            s.platform = "windows";
+            program += ".exe";
+            set_wine_defaults(s.target);
+        } else if (kind == "wasm") {
+            s.platform = "wasi-node";
+            program += ".wasm";
+        }
+    }
+    s.program = from_start(from_environment("RANK5_TEST_PROGRAM", program));
+    // An emulator ./FILE is the FILE beside the program.
+    if (emulator.rfind("./", 0) == 0) {
+        emulator = s.program.substr(0, s.program.rfind('/') + 1) + emulator.substr(2);
+    }
+    std::istringstream launcher(from_environment("RANK5_TEST_LAUNCHER", emulator == "-" ? "" : emulator));
     for (std::string word; launcher >> word;) {
         s.launcher.push_back(from_start(word));
     }
-    s.platform = from_environment("RANK5_TEST_PLATFORM", "unix");
-    if (s.platform != "unix" && s.platform != "windows" && s.platform != "wasi-node") {
-        bad_setting("RANK5_TEST_PLATFORM", s.platform, "unix, windows or wasi-node");
-    }
-    s.cases = count_from_environment("RANK5_TEST_CASES", "2000");
-    s.tunables = count_from_environment("RANK5_TEST_TUNABLES", "100000");
+    s.cases = count_from_environment("RANK5_TEST_CASES", s.launcher.empty() ? "2000" : "200");
+    s.tunables = count_from_environment("RANK5_TEST_TUNABLES", tunables);
     s.run_limit = milliseconds(s.launcher.empty() ? 30000 : 120000);
     return s;
 }
@@ -357,4 +406,63 @@ std::string lines(const std::vector<int>& counts)
     return text;
 }
 
+namespace {
+
+// Runs a command with no standard streams and waits for it; its exit status.
+int quietly(std::vector<std::string> words)
+{
+    std::vector<char*> argv;
+    std::transform(words.begin(), words.end(), std::back_inserter(argv), [](std::string& word) {
+        return word.data();
+    });
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd = 0; fd <= 2; ++fd) {
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    }
+    pid_t pid = -1;
+    const int rc = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int wstatus = 0;
+    if (rc != 0 || ::waitpid(pid, &wstatus, 0) != pid || !WIFEXITED(wstatus)) {
+        return -1;
+    }
+    return WEXITSTATUS(wstatus);
+}
+
+int wine_prefix(std::string_view action)
+{
+    const Settings& s = settings();
+    if (s.platform != "windows" || s.launcher.empty()) {
+        return 0;
+    }
+    const std::string& wine = s.launcher[0];
+    const std::string server = wine.substr(0, wine.rfind('/') + 1) + "wineserver";
+    if (action == "start") {
+        // One server for all the runs, and a prefix made before the first;
+        // the server wants the prefix's folder to be there.
+        const char* prefix = std::getenv("WINEPREFIX");
+        if (prefix != nullptr && *prefix != '\0') {
+            ::mkdir(prefix, 0777);
+        }
+        return quietly({server, "-p"}) == 0 && quietly({wine, "wineboot", "--init"}) == 0 ? 0 : 1;
+    }
+    quietly({server, "-k"});
+    return 0;
+}
+
+}  // namespace
 }  // namespace rank5test
+
+// The suite; or, as `rank5_tests --wine start|stop`, what CTest runs before
+// and after it to bring up the Wine prefix that all its runs share and to stop
+// Wine's server, which does nothing unless the target runs under Wine.
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string_view(argv[1]) == "--wine") {
+        return rank5test::wine_prefix(argv[2]);
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

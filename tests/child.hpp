@@ -14,19 +14,24 @@ using std::chrono::milliseconds;
 
 // What the suite tests, read from the environment when it runs, so that one
 // build of the suite tests any target's program:
-//   RANK5_TEST_PROGRAM   the program (default: the rank5 built beside the suite)
-//   RANK5_TEST_LAUNCHER  a command that runs it, such as an emulator, as words
-//                        separated by whitespace, without quoting (default: none)
-//   RANK5_TEST_PLATFORM  unix, windows or wasi-node (default: unix)
-//   RANK5_TEST_CASES     inputs in each randomised test (default: 2000)
+//   RANK5_TEST_TARGET    a release target, a name in dist/targets: its program
+//                        in build/NAME, run under its emulator, on its
+//                        platform (default: the rank5 built beside the suite)
+//   RANK5_TEST_PROGRAM   the program instead of the target's
+//   RANK5_TEST_LAUNCHER  a command that runs it instead of the target's
+//                        emulator, as words separated by whitespace, without
+//                        quoting
+//   RANK5_TEST_CASES     inputs in each randomised test (default: 2000, or 200
+//                        under an emulator)
 //   RANK5_TEST_TUNABLES  the length of the GLIBC_TUNABLES the program must
-//                        start with (default: 100000)
+//                        start with (default: the target's, else 100000)
 // A relative path is taken from the folder CTest was started in. A setting
 // that is not one of these ends the suite with a message.
 struct Settings {
+    std::string target;
     std::string program;
     std::vector<std::string> launcher;
-    std::string platform;
+    std::string platform;  // unix, windows or wasi-node
     int cases = 0;
     int tunables = 0;
     // How long one run may take before the child is killed and the run

@@ -1,4 +1,4 @@
-# What the toolchain files for Debian's GCC cross compilers share. Each sets
+# What the toolchain files for Debian's GCC compilers share. Each sets
 # rank5_triple, the GNU triplet that names the compiler and its tree under
 # /usr, and rank5_compiler_suffix where the compiler's name has one; the
 # system and the processor follow from the triplet.
@@ -8,7 +8,14 @@ else()
     set(CMAKE_SYSTEM_NAME Linux)
 endif()
 string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR "${rank5_triple}")
-set(CMAKE_CXX_COMPILER ${rank5_triple}-g++${rank5_compiler_suffix})
+# A missing compiler stops the configure here, before CMake goes on to find
+# and cache this machine's own strip and objdump in its place.
+find_program(rank5_compiler ${rank5_triple}-g++${rank5_compiler_suffix} NO_CACHE)
+if(NOT rank5_compiler)
+    message(FATAL_ERROR "${rank5_triple}-g++${rank5_compiler_suffix} was not found: "
+        "install the target's packages, which dist/targets names")
+endif()
+set(CMAKE_CXX_COMPILER ${rank5_compiler})
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     set(CMAKE_RC_COMPILER ${rank5_triple}-windres)
 endif()
