@@ -65,7 +65,8 @@ std::string from_environment(const char* name, const std::string& fallback)
 // before the C++ standard streams exist, so this writes through C stdio.
 [[noreturn]] void bad_setting(const char* name, const std::string& value, const char* wanted)
 {
-    std::fprintf(stderr, "rank5_tests: %s must be %s, not '%s'\n", name, wanted, value.c_str());
+    static_cast<void>(std::fprintf(
+        stderr, "rank5_tests: %s must be %s, not '%s'\n", name, wanted, value.c_str()));
     std::exit(2);
 }
 
@@ -94,18 +95,22 @@ std::string from_start(const std::string& word)
 }
 
 // The words of the line of dist/targets that names `target`: its name, kind,
-// Debian and RPM architectures, RELRO, tunables, emulator and packages.
+// Debian and RPM architectures, RELRO, kernel, tunables, emulator and packages.
 std::vector<std::string> target_row(const std::string& target)
 {
     std::ifstream targets(RANK5_SOURCE_DIR "/dist/targets");
     for (std::string line; std::getline(targets, line);) {
         std::istringstream words(line);
-        std::vector<std::string> row{std::istream_iterator<std::string>(words), {}};
-        if (!row.empty() && row[0] == target && row.size() >= 7) {
+        std::vector<std::string> row;
+        for (std::string word; words >> word;) {
+            row.push_back(word);
+        }
+        if (row.size() >= 8 && row[0] == target) {
             return row;
         }
     }
-    bad_setting("RANK5_TEST_TARGET", target, "a target that " RANK5_SOURCE_DIR "/dist/targets names");
+    bad_setting(
+        "RANK5_TEST_TARGET", target, "a target that " RANK5_SOURCE_DIR "/dist/targets names");
 }
 
 // Under Wine each target has a prefix of its own in the suite's folder, and
@@ -129,8 +134,8 @@ Settings read_settings()
     if (!s.target.empty()) {
         const std::vector<std::string> row = target_row(s.target);
         const std::string& kind = row[1];
-        tunables = row[5];
-        emulator = row[6];
+        tunables = row[6];
+        emulator = row[7];
         program = RANK5_SOURCE_DIR "/build/" + s.target + "/rank5";
         if (kind == "pe") {
             s.platform = "windows";
@@ -146,7 +151,8 @@ Settings read_settings()
     if (emulator.rfind("./", 0) == 0) {
         emulator = s.program.substr(0, s.program.rfind('/') + 1) + emulator.substr(2);
     }
-    std::istringstream launcher(from_environment("RANK5_TEST_LAUNCHER", emulator == "-" ? "" : emulator));
+    std::istringstream launcher(
+        from_environment("RANK5_TEST_LAUNCHER", emulator == "-" ? "" : emulator));
     for (std::string word; launcher >> word;) {
         s.launcher.push_back(from_start(word));
     }
@@ -234,7 +240,9 @@ Child::Child(const std::vector<std::string>& args, const Streams& streams,
     }
     std::vector<char*> envp;
     envp.reserve(entries.size() + 1);
-    std::transform(entries.begin(), entries.end(), std::back_inserter(envp),
+    std::transform(entries.begin(),
+                   entries.end(),
+                   std::back_inserter(envp),
                    [](std::string& entry) { return entry.data(); });
     envp.push_back(nullptr);
 
@@ -419,7 +427,8 @@ int quietly(std::vector<std::string> words)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     for (int fd = 0; fd <= 2; ++fd) {
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(
+            &actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
     }
     pid_t pid = -1;
     const int rc = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
