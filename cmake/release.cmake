@@ -53,8 +53,9 @@ endfunction()
 # README names no version, which would go stale at the next release.
 function(rank5_check_release source version)
     file(STRINGS "${source}/CHANGELOG" newest REGEX "^rank5 \\(" LIMIT_COUNT 1)
-    if(NOT newest MATCHES "^rank5 \\(${version}\\) ")
-        message(FATAL_ERROR "CHANGELOG's newest entry is '${newest}', but project() says "
+    string(REGEX REPLACE "^rank5 \\(([^)]*)\\).*" "\\1" newest "${newest}")
+    if(NOT newest STREQUAL version)
+        message(FATAL_ERROR "CHANGELOG's newest entry is for ${newest}, but project() says "
             "${version}: add an entry for it")
     endif()
     rank5_changelog_date("${source}" time)
