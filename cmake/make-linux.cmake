@@ -2,7 +2,7 @@
 # rank5 and its manual page); CPack runs it as CPACK_EXTERNAL_PACKAGE_SCRIPT
 # (see cmake/packaging.cmake):
 #  - rank5-VERSION-linux-ARCH.tar.gz: a folder of that name with the program,
-#    its page, README.md and LICENSE, for any Linux of that machine;
+#    its page, README.md, LICENSE and NOTICES, for any Linux of that machine;
 #  - rank5_VERSION_ARCH.deb (cmake/make-deb.cmake);
 #  - rank5-VERSION-1.RPMARCH.rpm (cmake/make-rpm.cmake).
 # ARCH and RPMARCH are the architecture's names in dist/targets. Everything is
@@ -28,6 +28,12 @@ execute_process(
         "${staged}/usr/bin/rank5"
     COMMAND_ERROR_IS_FATAL ANY)
 set(CPACK_EXTERNAL_BUILT_PACKAGES "")
+rank5_write_components("${CPACK_RANK5_BINARY_DIR}/rank5-components.json" "${staged}/usr/bin/rank5")
+
+# The notices of what the program holds, with the licence texts, for the
+# archive and the RPM.
+set(notices "${CPACK_TOPLEVEL_DIRECTORY}/NOTICES")
+rank5_write_notices("${notices}" ON)
 
 # The archive of the static program.
 set(name "${CPACK_RANK5_NAME}")
@@ -35,7 +41,7 @@ set(work "${CPACK_TOPLEVEL_DIRECTORY}/tar")
 file(REMOVE_RECURSE "${work}")
 file(MAKE_DIRECTORY "${work}/${name}")
 file(COPY "${staged}/usr/bin/rank5" "${staged}/usr/share/man/man1/rank5.1"
-    "${source}/README.md" "${source}/LICENSE" DESTINATION "${work}/${name}")
+    "${source}/README.md" "${source}/LICENSE" "${notices}" DESTINATION "${work}/${name}")
 rank5_set_modes("${work}" "${work}/${name}/rank5")
 rank5_set_times("${work}")
 set(tarball "${CPACK_TOPLEVEL_DIRECTORY}/${name}.tar.gz")

@@ -16,7 +16,7 @@ file(COPY "${staged}/" DESTINATION "${root}")
 gzip_into("${root}/usr/share/man/man1/rank5.1" "${root}/usr/share/man/man1/rank5.1.gz")
 file(REMOVE "${root}/usr/share/man/man1/rank5.1")
 file(COPY "${source}/README.md" "${source}/CHANGELOG" DESTINATION "${root}/usr/share/doc/rank5")
-file(COPY "${source}/LICENSE" DESTINATION "${root}/usr/share/licenses/rank5")
+file(COPY "${source}/LICENSE" "${notices}" DESTINATION "${root}/usr/share/licenses/rank5")
 rank5_set_modes("${root}" "${root}/usr/bin/rank5")
 # rpm only lowers later times to the source date, which may itself be later
 # than this build.
@@ -53,7 +53,7 @@ file(WRITE "${work}/rank5.spec"
     "Version: ${version}\n"
     "Release: 1\n"
     "Summary: ${CPACK_RANK5_RPM_SUMMARY}\n"
-    "License: MIT\n"
+    "License: ${program_licence}\n"
     "Packager: ${CPACK_RANK5_MAINTAINER}\n"
     # The static program needs nothing; rpm would have it need the dynamic
     # loader's hash support.
@@ -77,6 +77,7 @@ file(WRITE "${work}/rank5.spec"
     "%doc %{_docdir}/rank5/README.md\n"
     "%dir %{_datadir}/licenses/rank5\n"
     "%license %{_datadir}/licenses/rank5/LICENSE\n"
+    "%license %{_datadir}/licenses/rank5/NOTICES\n"
     "\n"
     "%changelog\n"
     "${changelog}\n")

@@ -2,9 +2,10 @@
 # CPACK_EXTERNAL_PACKAGE_SCRIPT (see cmake/packaging.cmake). The ZIP, named
 # CPACK_RANK5_NAME, holds one folder of that name with the staged programs
 # (CPACK_RANK5_ZIP_PROGRAMS, paths in the staged tree; the first is stripped),
-# the README and the licence. For Windows those two are as a Windows user
-# reads them: CR LF line ends, a .txt name, and of the README only what
-# concerns running rank5 there. Modes and times are set, not inherited, so
+# the README, the licence, and the notices of what is linked into the
+# program. For Windows those are as a Windows user reads them: CR LF line
+# ends, a .txt name, and of the README only what concerns running rank5
+# there. Modes and times are set, not inherited, so
 # that the same sources and toolchain give the same bytes.
 
 set(name "${CPACK_RANK5_NAME}")
@@ -32,6 +33,9 @@ endforeach()
 list(GET programs 0 program)
 execute_process(COMMAND "${CPACK_RANK5_STRIP}" "${program}" COMMAND_ERROR_IS_FATAL ANY)
 
+rank5_write_components("${CPACK_RANK5_BINARY_DIR}/rank5-components.json" "${program}")
+rank5_write_notices("${work}/NOTICES" ON)
+file(READ "${work}/NOTICES" notices)
 file(READ "${source}/README.md" readme)
 file(READ "${source}/LICENSE" licence)
 if(windows)
@@ -48,17 +52,17 @@ if(windows)
             }
             keep]] keep=1 kept=99 "${source}/README.md"
         OUTPUT_VARIABLE readme COMMAND_ERROR_IS_FATAL ANY)
-    string(REPLACE "\n" "\r\n" readme "${readme}")
-    string(REPLACE "\n" "\r\n" licence "${licence}")
-    set(texts README.txt LICENSE.txt)
+    foreach(text readme licence notices)
+        string(REPLACE "\r\n" "\n" ${text} "${${text}}")
+        string(REPLACE "\n" "\r\n" ${text} "${${text}}")
+    endforeach()
+    set(texts README.txt LICENSE.txt NOTICES.txt)
 else()
-    set(texts README.md LICENSE)
+    set(texts README.md LICENSE NOTICES)
 endif()
-list(GET texts 0 to)
-file(WRITE "${folder}/${to}" "${readme}")
-list(GET texts 1 to)
-file(WRITE "${folder}/${to}" "${licence}")
-foreach(to IN LISTS texts)
+foreach(text readme licence notices)
+    list(POP_FRONT texts to)
+    file(WRITE "${folder}/${to}" "${${text}}")
     list(APPEND files "${name}/${to}")
 endforeach()
 list(SORT files)

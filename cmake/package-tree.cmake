@@ -1,13 +1,20 @@
 # What the packaging scripts run by cpack share (make-linux.cmake with
-# make-deb.cmake and make-rpm.cmake, and make-zip.cmake). The tools they run
+# make-deb.cmake and make-rpm.cmake, and make-zip.cmake): the checks before
+# anything is packaged, what is linked into the program, and how trees are
+# set for packing. The tools they run
 # (strip, dpkg-deb, rpmbuild, cmake -E tar) stamp what they write with
 # SOURCE_DATE_EPOCH, so it is the source date in their environment.
 include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/notices.cmake)
 set(source "${CPACK_RANK5_SOURCE_DIR}")
 set(version "${CPACK_PACKAGE_VERSION}")
 rank5_check_release("${source}" "${version}")
 rank5_source_date_epoch("${source}" epoch)
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+
+# What is linked into the program, for its notices and the release's bill
+# of materials.
+rank5_components()
 
 # Every Linux and Windows program released has a stack canary, which main
 # (with its two arrays) must check. That is read from the relocations in

@@ -36,7 +36,15 @@ set(CPACK_RANK5_BINARY_DIR "${PROJECT_BINARY_DIR}")
 set(CPACK_RANK5_STRIP "${CMAKE_STRIP}")
 set(CPACK_RANK5_OBJDUMP "${CMAKE_OBJDUMP}")
 set(CPACK_RANK5_NAME "rank5-${PROJECT_VERSION}-${RANK5_TARGET}")
+set(CPACK_RANK5_TARGET "${RANK5_TARGET}")
 set(CPACK_RANK5_KIND "${kind}")
+
+# The program carries the C and C++ runtimes in it, so its artifacts carry
+# their notices, and a .deb names their sources (Built-Using). The link
+# writes a map of what went into the program, from which
+# cmake/notices.cmake finds them.
+set(CPACK_RANK5_LINK_MAP "${CMAKE_CURRENT_BINARY_DIR}/rank5.map")
+target_link_options(rank5 PRIVATE "LINKER:-Map=${CPACK_RANK5_LINK_MAP}")
 
 if(kind STREQUAL "pe" OR kind STREQUAL "wasm")
     set(CPACK_EXTERNAL_PACKAGE_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/make-zip.cmake")
@@ -66,11 +74,5 @@ string(JOIN "\n" CPACK_RANK5_DESCRIPTION
     "count per line. Input that is not five signed 32-bit integers is"
     "reported on standard error with exit status 1.")
 set(CPACK_RANK5_STATIC_PIE ${RANK5_STATIC_PIE})
-
-# A static program carries the C and C++ runtimes in it, so its package names
-# the sources they were built from (Built-Using). The link writes a map of
-# what went into the program, from which cmake/make-deb.cmake finds them.
-set(CPACK_RANK5_LINK_MAP "${CMAKE_CURRENT_BINARY_DIR}/rank5.map")
-target_link_options(rank5 PRIVATE "LINKER:-Map=${CPACK_RANK5_LINK_MAP}")
 
 include(CPack)
