@@ -55,6 +55,9 @@ file(WRITE "${work}/rank5.spec"
     "Summary: ${CPACK_RANK5_RPM_SUMMARY}\n"
     "License: ${program_licence}\n"
     "Packager: ${CPACK_RANK5_MAINTAINER}\n"
+    # Everything is under /usr, which rpm --relocate can move, so that a user
+    # can install it without root (as dist/check does).
+    "Prefix: /usr\n"
     # The static program needs nothing; rpm would have it need the dynamic
     # loader's hash support.
     "AutoReq: no\n"
