@@ -24,9 +24,8 @@ gzip_into("${source}/README.md" "${doc}/README.md.gz")
 # licence texts, as Debian Policy asks.
 rank5_write_notices("${doc}/copyright" OFF)
 
-set(fields "")
 file(MAKE_DIRECTORY "${root}/usr/share/lintian/overrides")
-if(CPACK_RANK5_STATIC_PIE)
+if(CPACK_RANK5_KIND STREQUAL "static-pie")
     set(override
         "# It is also position-independent (static-pie), so that it loads at a\n"
         "# random address. Such a program is an ELF file of type DYN that needs no\n"
@@ -46,7 +45,6 @@ file(WRITE "${root}/usr/share/lintian/overrides/rank5"
     "# whose code is linked into the program as they are, and GCC's refers to\n"
     "# the versionless GPL.\n"
     "rank5: copyright-refers-to-symlink-license usr/share/common-licenses/GPL\n")
-string(APPEND fields "Built-Using: ${built_using}\n")
 
 # Installed-Size counts each file in KiB, rounded up, and each directory as one.
 file(GLOB_RECURSE entries LIST_DIRECTORIES true "${root}/*")
@@ -68,7 +66,7 @@ file(WRITE "${root}/DEBIAN/control"
     "Architecture: ${arch}\n"
     "Maintainer: ${CPACK_RANK5_MAINTAINER}\n"
     "Installed-Size: ${size}\n"
-    "${fields}"
+    "Built-Using: ${built_using}\n"
     "Section: utils\n"
     "Priority: optional\n"
     "Description: ${CPACK_RANK5_SUMMARY}\n"

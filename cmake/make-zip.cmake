@@ -5,8 +5,8 @@
 # the README, the licence, and the notices of what is linked into the
 # program. For Windows those are as a Windows user reads them: CR LF line
 # ends, a .txt name, and of the README only what concerns running rank5
-# there. Modes and times are set, not inherited, so
-# that the same sources and toolchain give the same bytes.
+# there. Modes and times are set, not inherited, so that the same sources and
+# toolchain give the same bytes.
 
 set(name "${CPACK_RANK5_NAME}")
 set(windows OFF)

@@ -73,6 +73,5 @@ string(JOIN "\n" CPACK_RANK5_DESCRIPTION
     "the order read, how many of the five are strictly less than it, one"
     "count per line. Input that is not five signed 32-bit integers is"
     "reported on standard error with exit status 1.")
-set(CPACK_RANK5_STATIC_PIE ${RANK5_STATIC_PIE})
 
 include(CPack)

@@ -28,6 +28,18 @@ namespace {
     throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
+// The null-terminated array of pointers into `words` that exec takes.
+std::vector<char*> pointers(std::vector<std::string>& words)
+{
+    std::vector<char*> array;
+    array.reserve(words.size() + 1);
+    std::transform(words.begin(), words.end(), std::back_inserter(array), [](std::string& word) {
+        return word.data();
+    });
+    array.push_back(nullptr);
+    return array;
+}
+
 void close_fd(int& fd)
 {
     if (fd >= 0) {
@@ -217,12 +229,7 @@ Child::Child(const std::vector<std::string>& args, const Streams& streams,
     std::vector<std::string> words = settings().launcher;
     words.push_back(settings().program);
     words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    std::transform(words.begin(), words.end(), std::back_inserter(argv), [](std::string& word) {
-        return word.data();
-    });
-    argv.push_back(nullptr);
+    std::vector<char*> argv = pointers(words);
 
     // The suite's environment, with the given entries in place of any of the
     // same names.
@@ -238,13 +245,7 @@ Child::Child(const std::vector<std::string>& args, const Streams& streams,
             entries.emplace_back(*entry);
         }
     }
-    std::vector<char*> envp;
-    envp.reserve(entries.size() + 1);
-    std::transform(entries.begin(),
-                   entries.end(),
-                   std::back_inserter(envp),
-                   [](std::string& entry) { return entry.data(); });
-    envp.push_back(nullptr);
+    std::vector<char*> envp = pointers(entries);
 
     const int rc = ::posix_spawnp(&pid_, argv[0], &actions, &attr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -419,11 +420,7 @@ namespace {
 // Runs a command with no standard streams and waits for it; its exit status.
 int quietly(std::vector<std::string> words)
 {
-    std::vector<char*> argv;
-    std::transform(words.begin(), words.end(), std::back_inserter(argv), [](std::string& word) {
-        return word.data();
-    });
-    argv.push_back(nullptr);
+    std::vector<char*> argv = pointers(words);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     for (int fd = 0; fd <= 2; ++fd) {
