@@ -5,14 +5,10 @@
 # which makes the artifacts so that the same sources and toolchain always give
 # the same bytes. Included only where RANK5_TARGET asks for packaging.
 
-# The target's line: NAME KIND DEB RPM ...
-file(STRINGS "${PROJECT_SOURCE_DIR}/dist/targets" row REGEX "^${RANK5_TARGET} ")
-if(NOT row MATCHES "^[^ ]+ +([^ ]+) +([^ ]+) +([^ ]+) ")
-    message(FATAL_ERROR "RANK5_TARGET is '${RANK5_TARGET}', which dist/targets does not name")
-endif()
-set(kind ${CMAKE_MATCH_1})
-set(CPACK_RANK5_ARCHITECTURE ${CMAKE_MATCH_2})
-set(CPACK_RANK5_RPM_ARCHITECTURE ${CMAKE_MATCH_3})
+include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
+rank5_target_fact(kind "${RANK5_TARGET}" kind)
+rank5_target_fact(CPACK_RANK5_ARCHITECTURE "${RANK5_TARGET}" deb)
+rank5_target_fact(CPACK_RANK5_RPM_ARCHITECTURE "${RANK5_TARGET}" rpm)
 
 # The program must be what dist/targets says the target ships.
 set(linkage dynamically)

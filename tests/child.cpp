@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <iterator>
 #include <poll.h>
 #include <spawn.h>
@@ -106,23 +105,26 @@ std::string from_start(const std::string& word)
     return std::string(start) + "/" + word;
 }
 
-// The words of the line of dist/targets that names `target`: its name, kind,
-// Debian and RPM architectures, RELRO, kernel, tunables, emulator and packages.
-std::vector<std::string> target_row(const std::string& target)
+// A release target's facts that the suite needs, as dist/targets gives them.
+struct Target {
+    const char* name;
+    const char* kind;      // static-pie, static, pe or wasm
+    const char* tunables;  // the longest GLIBC_TUNABLES to start it with
+    const char* emulator;  // what runs it, its words separated by commas, or -
+};
+
+const Target targets[] = {
+#include "targets.inc"
+};
+
+const Target& target_row(const std::string& name)
 {
-    std::ifstream targets(RANK5_SOURCE_DIR "/dist/targets");
-    for (std::string line; std::getline(targets, line);) {
-        std::istringstream words(line);
-        std::vector<std::string> row;
-        for (std::string word; words >> word;) {
-            row.push_back(word);
-        }
-        if (row.size() >= 8 && row[0] == target) {
-            return row;
+    for (const Target& target : targets) {
+        if (name == target.name) {
+            return target;
         }
     }
-    bad_setting(
-        "RANK5_TEST_TARGET", target, "a target that " RANK5_SOURCE_DIR "/dist/targets names");
+    bad_setting("RANK5_TEST_TARGET", name, "a target that dist/targets names");
 }
 
 // Under Wine each target has a prefix of its own in the suite's folder, and
@@ -144,10 +146,11 @@ Settings read_settings()
     s.platform = "unix";
     s.target = from_environment("RANK5_TEST_TARGET", "");
     if (!s.target.empty()) {
-        const std::vector<std::string> row = target_row(s.target);
-        const std::string& kind = row[1];
-        tunables = row[6];
-        emulator = row[7];
+        const Target& row = target_row(s.target);
+        const std::string kind = row.kind;
+        tunables = row.tunables;
+        emulator = row.emulator;
+        std::replace(emulator.begin(), emulator.end(), ',', ' ');
         program = RANK5_SOURCE_DIR "/build/" + s.target + "/rank5";
         if (kind == "pe") {
             s.platform = "windows";

@@ -1,17 +1,19 @@
 # WASI (preview1) with Debian's clang, its WebAssembly C and C++ libraries,
-# and LLVM's strip for the release archive (packages in dist/targets). The
-# C++ library there is built without exceptions; the program throws none.
+# and LLVM's strip for the release archive, for cmake/toolchains/target.cmake:
+# rank5_compiler_name is the compiler and rank5_triple the triplet it builds
+# for. The C++ library there is built without exceptions; the program throws
+# none.
 set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/..)  # for Platform/WASI.cmake
-set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
+set(CMAKE_CXX_COMPILER_TARGET ${rank5_triple})
 set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
 
 # What is missing stops the configure here, before CMake caches a stand-in.
-find_program(rank5_compiler clang++ NO_CACHE)
+find_program(rank5_compiler ${rank5_compiler_name} NO_CACHE)
 find_program(rank5_strip NAMES llvm-strip llvm-strip-14 NO_CACHE)
 if(NOT rank5_compiler OR NOT rank5_strip)
-    message(FATAL_ERROR "clang++ or llvm-strip was not found: "
+    message(FATAL_ERROR "${rank5_compiler_name} or llvm-strip was not found: "
         "install the target's packages, which dist/targets names")
 endif()
 set(CMAKE_CXX_COMPILER ${rank5_compiler})

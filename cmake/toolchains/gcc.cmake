@@ -1,7 +1,7 @@
-# What the toolchain files for Debian's GCC compilers share. Each sets
-# rank5_triple, the GNU triplet that names the compiler and its tree under
-# /usr, and rank5_compiler_suffix where the compiler's name has one; the
-# system and the processor follow from the triplet.
+# A Debian GCC toolchain, for cmake/toolchains/target.cmake: rank5_triple is
+# the GNU triplet that names the compiler's tree under /usr, and
+# rank5_compiler_name the compiler; the system and the processor follow from
+# the triplet.
 if(rank5_triple MATCHES "-mingw32$")
     set(CMAKE_SYSTEM_NAME Windows)
 else()
@@ -10,9 +10,9 @@ endif()
 string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR "${rank5_triple}")
 # A missing compiler stops the configure here, before CMake goes on to find
 # and cache this machine's own strip and objdump in its place.
-find_program(rank5_compiler ${rank5_triple}-g++${rank5_compiler_suffix} NO_CACHE)
+find_program(rank5_compiler ${rank5_compiler_name} NO_CACHE)
 if(NOT rank5_compiler)
-    message(FATAL_ERROR "${rank5_triple}-g++${rank5_compiler_suffix} was not found: "
+    message(FATAL_ERROR "${rank5_compiler_name} was not found: "
         "install the target's packages, which dist/targets names")
 endif()
 set(CMAKE_CXX_COMPILER ${rank5_compiler})

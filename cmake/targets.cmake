@@ -1,0 +1,64 @@
+# The CMake reader of dist/targets, the release targets' facts: the first
+# line that is not a comment names the columns, and a fact is taken by its
+# column's name.
+#
+#   rank5_target_names(OUT)               the targets' names, in order
+#   rank5_target_fact(OUT NAME COLUMN)    one fact of the target NAME
+#
+# Both stop the configure, naming the problem, on a target or a column that
+# the table does not have.
+include_guard(GLOBAL)
+
+set(RANK5_TARGETS_FILE "${CMAKE_CURRENT_LIST_DIR}/../dist/targets")
+get_filename_component(RANK5_TARGETS_FILE "${RANK5_TARGETS_FILE}" ABSOLUTE)
+
+# The table's lines that are not comments, each with its values separated by
+# |; the first is the columns' names.
+function(rank5_targets_lines out)
+    file(STRINGS "${RANK5_TARGETS_FILE}" lines REGEX "^[ \t]*[^# \t]")
+    set(result "")
+    foreach(line IN LISTS lines)
+        string(STRIP "${line}" line)
+        string(REGEX REPLACE "[ \t]+" "|" line "${line}")
+        list(APPEND result "${line}")
+    endforeach()
+    set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+function(rank5_target_names out)
+    rank5_targets_lines(lines)
+    list(POP_FRONT lines)
+    set(names "")
+    foreach(line IN LISTS lines)
+        string(REPLACE "|" ";" row "${line}")
+        list(GET row 0 name)
+        list(APPEND names "${name}")
+    endforeach()
+    set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+function(rank5_target_fact out name column)
+    rank5_targets_lines(lines)
+    list(POP_FRONT lines header)
+    string(REPLACE "|" ";" columns "${header}")
+    list(FIND columns "${column}" at)
+    if(at LESS 0)
+        message(FATAL_ERROR "dist/targets has no column '${column}'")
+    endif()
+    list(LENGTH columns width)
+    foreach(line IN LISTS lines)
+        string(REPLACE "|" ";" row "${line}")
+        list(GET row 0 first)
+        if(first STREQUAL name)
+            list(LENGTH row length)
+            if(NOT length EQUAL width)
+                message(FATAL_ERROR "dist/targets: the line of ${name} has ${length} values "
+                    "for ${width} columns")
+            endif()
+            list(GET row ${at} value)
+            set(${out} "${value}" PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    message(FATAL_ERROR "'${name}' is not a target that dist/targets names")
+endfunction()

@@ -1,0 +1,18 @@
+# The toolchain of a release target: RANK5_TARGET names its line in
+# dist/targets, whose compiler and triplet columns say what builds it. The
+# presets name this file and set RANK5_TARGET; by hand,
+#   cmake -S . -B build/NAME --toolchain cmake/toolchains/target.cmake -DRANK5_TARGET=NAME
+if(NOT RANK5_TARGET)
+    message(FATAL_ERROR "cmake/toolchains/target.cmake needs RANK5_TARGET, a name in dist/targets")
+endif()
+# The checks that CMake compiles in projects of their own read this file too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES RANK5_TARGET)
+include(${CMAKE_CURRENT_LIST_DIR}/../targets.cmake)
+rank5_target_fact(rank5_kind "${RANK5_TARGET}" kind)
+rank5_target_fact(rank5_compiler_name "${RANK5_TARGET}" compiler)
+rank5_target_fact(rank5_triple "${RANK5_TARGET}" triplet)
+if(rank5_kind STREQUAL "wasm")
+    include(${CMAKE_CURRENT_LIST_DIR}/wasi.cmake)
+else()
+    include(${CMAKE_CURRENT_LIST_DIR}/gcc.cmake)
+endif()
