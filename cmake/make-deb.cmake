@@ -22,7 +22,7 @@ gzip_into("${source}/README.md" "${doc}/README.md.gz")
 # The copyright file: rank5's licence, and the notices of every component
 # linked into the program, which point to /usr/share/common-licenses for the
 # licence texts, as Debian Policy asks.
-rank5_write_notices("${doc}/copyright" OFF)
+rank5_write_notices("${components}" "${doc}/copyright" OFF)
 
 file(MAKE_DIRECTORY "${root}/usr/share/lintian/overrides")
 if(CPACK_RANK5_KIND STREQUAL "static-pie")
@@ -59,6 +59,7 @@ foreach(entry IN LISTS entries)
 endforeach()
 
 string(REPLACE "\n" "\n " description "${CPACK_RANK5_DESCRIPTION}")
+string(JSON built_using GET "${components}" built-using)
 file(MAKE_DIRECTORY "${root}/DEBIAN")
 file(WRITE "${root}/DEBIAN/control"
     "Package: rank5\n"

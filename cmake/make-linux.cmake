@@ -28,12 +28,13 @@ execute_process(
         "${staged}/usr/bin/rank5"
     COMMAND_ERROR_IS_FATAL ANY)
 set(CPACK_EXTERNAL_BUILT_PACKAGES "")
-rank5_write_components("${CPACK_RANK5_BINARY_DIR}/rank5-components.json" "${staged}/usr/bin/rank5")
+rank5_write_components("${components}" "${CPACK_RANK5_BINARY_DIR}/rank5-components.json"
+    "${staged}/usr/bin/rank5")
 
 # The notices of what the program holds, with the licence texts, for the
 # archive and the RPM.
 set(notices "${CPACK_TOPLEVEL_DIRECTORY}/NOTICES")
-rank5_write_notices("${notices}" ON)
+rank5_write_notices("${components}" "${notices}" ON)
 
 # The archive of the static program.
 set(name "${CPACK_RANK5_NAME}")

@@ -48,6 +48,7 @@ endforeach()
 string(STRIP "${changelog}" changelog)
 
 string(REPLACE "%" "%%" description "${CPACK_RANK5_DESCRIPTION}")
+string(JSON program_licence GET "${components}" licence)
 file(WRITE "${work}/rank5.spec"
     "Name: rank5\n"
     "Version: ${version}\n"

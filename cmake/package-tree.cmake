@@ -12,9 +12,14 @@ rank5_check_release("${source}" "${version}")
 rank5_source_date_epoch("${source}" epoch)
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 
-# What is linked into the program, for its notices and the release's bill
-# of materials.
-rank5_components()
+# What is linked into the program, for its notices, the packages' fields and
+# the release's bill of materials (cmake/notices.cmake).
+set(wasm OFF)
+if(CPACK_RANK5_KIND STREQUAL "wasm")
+    set(wasm ON)
+endif()
+rank5_components(components "${CPACK_RANK5_LINK_MAP}" "${source}" "${CPACK_RANK5_TARGET}"
+    "${version}" ${wasm})
 
 # Every Linux and Windows program released has a stack canary, which main
 # (with its two arrays) must check. That is read from the relocations in
