@@ -37,7 +37,6 @@ set(notices "${CPACK_TOPLEVEL_DIRECTORY}/NOTICES")
 rank5_write_notices("${components}" "${notices}" ON)
 
 # The archive of the static program.
-set(name "${CPACK_RANK5_NAME}")
 set(work "${CPACK_TOPLEVEL_DIRECTORY}/tar")
 file(REMOVE_RECURSE "${work}")
 file(MAKE_DIRECTORY "${work}/${name}")

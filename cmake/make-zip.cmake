@@ -1,6 +1,6 @@
 # Makes a ZIP from the tree CPack has staged; CPack runs it as
-# CPACK_EXTERNAL_PACKAGE_SCRIPT (see cmake/packaging.cmake). The ZIP, named
-# CPACK_RANK5_NAME, holds one folder of that name with the staged programs
+# CPACK_EXTERNAL_PACKAGE_SCRIPT (see cmake/packaging.cmake). The ZIP,
+# rank5-VERSION-NAME.zip, holds one folder of that name with the staged programs
 # (CPACK_RANK5_ZIP_PROGRAMS, paths in the staged tree; the first is stripped),
 # the README, the licence, and the notices of what is linked into the
 # program. For Windows those are as a Windows user reads them: CR LF line
@@ -8,7 +8,6 @@
 # there. Modes and times are set, not inherited, so that the same sources and
 # toolchain give the same bytes.
 
-set(name "${CPACK_RANK5_NAME}")
 set(windows OFF)
 if(CPACK_RANK5_KIND STREQUAL "pe")
     set(windows ON)

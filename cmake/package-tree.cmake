@@ -7,10 +7,11 @@
 include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/notices.cmake)
 set(source "${CPACK_RANK5_SOURCE_DIR}")
-set(version "${CPACK_PACKAGE_VERSION}")
-rank5_check_release("${source}" "${version}")
-rank5_source_date_epoch("${source}" epoch)
+# version is the artifacts' (VERSION~snapshot between releases), and name
+# that of the target's archive and of the folder inside it.
+rank5_release("${source}" "${CPACK_PACKAGE_VERSION}" version epoch)
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+set(name "rank5-${version}-${CPACK_RANK5_TARGET}")
 
 # What is linked into the program, for its notices, the packages' fields and
 # the release's bill of materials (cmake/notices.cmake).

@@ -1,9 +1,21 @@
 # What Windows shows of rank5.exe: a version resource, compiled with the
 # toolchain's windres, with the version from project() and the copyright from
 # LICENSE. And the time stamp in its PE header, which the linker takes from
-# SOURCE_DATE_EPOCH, so that the same sources give the same bytes.
+# SOURCE_DATE_EPOCH, so that the same sources give the same bytes. A release
+# target's program is dated, and its version named, as its release is
+# (cmake/release.cmake: VERSION~snapshot between releases); any other build
+# takes SOURCE_DATE_EPOCH from the environment where it is set.
 
 enable_language(RC)
+include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
+if(RANK5_TARGET)
+    rank5_release("${PROJECT_SOURCE_DIR}" "${PROJECT_VERSION}" version_name epoch)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        "${PROJECT_SOURCE_DIR}/CHANGELOG" "${PROJECT_SOURCE_DIR}/man/rank5.1")
+else()
+    rank5_source_date_epoch("${PROJECT_SOURCE_DIR}" epoch)
+    set(version_name "${PROJECT_VERSION}")
+endif()
 
 file(STRINGS "${PROJECT_SOURCE_DIR}/LICENSE" copyright REGEX "^Copyright " LIMIT_COUNT 1)
 string(REPLACE "\"" "\"\"" copyright "${copyright}")
@@ -25,12 +37,12 @@ BEGIN
         BLOCK "040904B0"
         BEGIN
             VALUE "FileDescription", "rank5: @PROJECT_DESCRIPTION@"
-            VALUE "FileVersion", "@PROJECT_VERSION@"
+            VALUE "FileVersion", "@version_name@"
             VALUE "InternalName", "rank5"
             VALUE "LegalCopyright", "@copyright@"
             VALUE "OriginalFilename", "rank5.exe"
             VALUE "ProductName", "rank5"
-            VALUE "ProductVersion", "@PROJECT_VERSION@"
+            VALUE "ProductVersion", "@version_name@"
         END
     END
     BLOCK "VarFileInfo"
@@ -41,7 +53,5 @@ END
 ]] @ONLY)
 target_sources(rank5 PRIVATE "${resource}")
 
-include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
-rank5_source_date_epoch("${PROJECT_SOURCE_DIR}" epoch)
 set_target_properties(rank5 PROPERTIES
     CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${epoch}")

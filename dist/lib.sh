@@ -42,3 +42,30 @@ read_targets_with() {
         }
     done
 }
+
+# released_tree VERSION: where the sources are a git clone whose newest
+# CHANGELOG entry is a release, the tree is still that of the commit that
+# dated the entry, which released VERSION (and which its tag vVERSION, where
+# there is one, names): a shipped file changed since would give other bytes
+# under the released name. Prints what is wrong, and fails.
+released_tree() {
+    local version=$1 trailer commit changed tagged
+    [[ $(git -C "$root" rev-parse --show-toplevel 2>/dev/null) == "$root" ]] || return 0
+    trailer=$(grep -m 1 '^ -- ' "$root/CHANGELOG")
+    commit=$(git -C "$root" log --format=%H -S"$trailer" -- CHANGELOG | tail -n 1)
+    if [[ -z $commit ]]; then
+        echo "CHANGELOG's entry for $version is dated, but no commit has dated it: commit the release"
+        return 1
+    fi
+    changed=$(git -C "$root" diff --name-only "$commit" --)
+    if [[ -n $changed ]]; then
+        echo "$version was released by ${commit:0:12}, and these have changed since:" $changed
+        echo "start the next version's entry in CHANGELOG, UNRELEASED (HACKING: Releases)"
+        return 1
+    fi
+    tagged=$(git -C "$root" rev-parse -q --verify "refs/tags/v$version^{commit}" || true)
+    if [[ -n $tagged && $tagged != "$commit" ]]; then
+        echo "the tag v$version names ${tagged:0:12}, but ${commit:0:12} released $version"
+        return 1
+    fi
+}
