@@ -19,13 +19,16 @@ file(MAKE_DIRECTORY "${doc}")
 gzip_into("${source}/CHANGELOG" "${doc}/changelog.gz")
 gzip_into("${source}/README.md" "${doc}/README.md.gz")
 
-# The copyright file: rank5's licence, and the notices of every component
-# linked into the program, which point to /usr/share/common-licenses for the
-# licence texts, as Debian Policy asks.
-rank5_write_notices("${components}" "${doc}/copyright" OFF)
+# The copyright file, in Debian's machine-readable format: rank5's licence,
+# and the notices of every component linked into the program, which point to
+# /usr/share/common-licenses for the licence texts kept there, as Debian
+# Policy asks.
+rank5_write_copyright("${components}" "${doc}/copyright")
 
 file(MAKE_DIRECTORY "${root}/usr/share/lintian/overrides")
-if(CPACK_RANK5_KIND STREQUAL "static-pie")
+if(CPACK_RANK5_KIND STREQUAL "dynamic")
+    set(override "")
+elseif(CPACK_RANK5_KIND STREQUAL "static-pie")
     set(override
         "# It is also position-independent (static-pie), so that it loads at a\n"
         "# random address. Such a program is an ELF file of type DYN that needs no\n"
@@ -60,6 +63,10 @@ endforeach()
 
 string(REPLACE "\n" "\n " description "${CPACK_RANK5_DESCRIPTION}")
 string(JSON built_using GET "${components}" built-using)
+set(depends "")
+if(CPACK_RANK5_KIND STREQUAL "dynamic")
+    set(depends "Depends: libc6 (>= ${glibc})\n")
+endif()
 file(MAKE_DIRECTORY "${root}/DEBIAN")
 file(WRITE "${root}/DEBIAN/control"
     "Package: rank5\n"
@@ -67,6 +74,7 @@ file(WRITE "${root}/DEBIAN/control"
     "Architecture: ${arch}\n"
     "Maintainer: ${CPACK_RANK5_MAINTAINER}\n"
     "Installed-Size: ${size}\n"
+    ${depends}
     "Built-Using: ${built_using}\n"
     "Section: utils\n"
     "Priority: optional\n"

@@ -34,7 +34,7 @@ rank5_write_components("${components}" "${CPACK_RANK5_BINARY_DIR}/rank5-componen
 # The notices of what the program holds, with the licence texts, for the
 # archive and the RPM.
 set(notices "${CPACK_TOPLEVEL_DIRECTORY}/NOTICES")
-rank5_write_notices("${components}" "${notices}" ON)
+rank5_write_notices("${components}" "${notices}")
 
 # The archive of the static program.
 set(work "${CPACK_TOPLEVEL_DIRECTORY}/tar")

@@ -32,7 +32,10 @@ set(changelog "")
 set(items "")
 foreach(line IN LISTS lines)
     string(REPLACE "%" "%%" line "${line}")
-    if(line MATCHES "^rank5 \\(([^)]+)\\)")
+    if(line MATCHES "^rank5 \\(([^)]+)\\) UNRELEASED")
+        # A snapshot's entry, under the snapshot's version.
+        set(entry "${version}")
+    elseif(line MATCHES "^rank5 \\(([^)]+)\\)")
         set(entry "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^  \\* (.*)$")
         string(APPEND items "- ${CMAKE_MATCH_1}\n")
@@ -47,6 +50,13 @@ foreach(line IN LISTS lines)
 endforeach()
 string(STRIP "${changelog}" changelog)
 
+# A static program needs nothing, though rpm would have it need the dynamic
+# loader's hash support; a dynamic one needs what rpm finds it needs of glibc.
+set(requires "AutoReq: no\n")
+if(CPACK_RANK5_KIND STREQUAL "dynamic")
+    set(requires "")
+endif()
+
 string(REPLACE "%" "%%" description "${CPACK_RANK5_DESCRIPTION}")
 string(JSON program_licence GET "${components}" licence)
 file(WRITE "${work}/rank5.spec"
@@ -59,9 +69,7 @@ file(WRITE "${work}/rank5.spec"
     # Everything is under /usr, which rpm --relocate can move, so that a user
     # can install it without root (as dist/check does).
     "Prefix: /usr\n"
-    # The static program needs nothing; rpm would have it need the dynamic
-    # loader's hash support.
-    "AutoReq: no\n"
+    "${requires}"
     "\n"
     "%global debug_package %{nil}\n"
     "%global __os_install_post %{nil}\n"

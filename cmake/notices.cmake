@@ -1,37 +1,47 @@
 # What the release link put into the program, read from the map it wrote, for
-# the packaging scripts: the files that gave the program code or data, the
-# Debian packages that hold them, and the components those come from. A
-# component is the Debian source package its code was built from: a
-# package's own source, or where that source only rebuilds another's (as
-# Debian's cross libraries rebuild glibc and GCC), the source in its
-# Built-Using whose version its own version begins with. Each component's
-# licence is in dist/components.
+# the packaging scripts: the objects and archive members that gave the
+# program code or data, the Debian packages that hold them, and the
+# components those come from. A component is the Debian source package its
+# code was built from: a package's own source, or where that source only
+# rebuilds another's (as Debian's cross libraries rebuild glibc and GCC), the
+# source in its Built-Using whose version its own version begins with. The
+# licence of each object and member, and whether the release must carry a
+# component's source, is in dist/components.
 #
 # All of it is one JSON document, from which the notices, the .deb's
-# Built-Using, the RPM's License and the bill of materials are drawn:
+# copyright and Built-Using, the RPM's License and the bill of materials are
+# drawn:
 #   { "version": rank5's, "target": the release target,
 #     "licence": the program's, MIT with all of its components', in SPDX,
-#     "built-using": the .deb's Built-Using field, each package's source,
+#     "built-using": the .deb's Built-Using field: the sources of the code
+#                    linked and of the packages that hold it,
 #     "components": [ { "source", "version", "licence",
-#         "files": the files linked, by name,
-#         "packages": "PACKAGE VERSION" of each package that holds them,
+#         "carried", "source-file": where the release must carry its
+#                     complete source, the Debian package that holds it and
+#                     the release's file that it is in,
+#         "notes": the texts of dist/licences that its notices give,
+#         "files": the objects and archives linked, by name,
+#         "paths": the same, where they are installed,
+#         "packages": "PACKAGE:ARCH VERSION" of each package that holds them,
 #         "builders": "SOURCE VERSION" of those packages' own sources,
 #                     where not the component's,
 #         "copyrights": their Debian copyright files } ] }
 #
 #   rank5_components(OUT MAP SOURCE TARGET VERSION WASM)
 #       the document, for the program whose link wrote MAP (WASM: an lld map)
-#   rank5_write_notices(DOCUMENT FILE TEXTS)
-#       the notices to FILE; with TEXTS on, the full text of every licence
-#       they refer to follows them, else they point to
-#       /usr/share/common-licenses, where Debian keeps those texts
+#   rank5_write_notices(DOCUMENT FILE)
+#       the notices, as plain text with the full text of every licence
+#   rank5_write_copyright(DOCUMENT FILE)
+#       the notices as a Debian copyright file, in its machine-readable
+#       format, which points to /usr/share/common-licenses for the licence
+#       texts that Debian keeps there
 #   rank5_write_components(DOCUMENT FILE PROGRAM)
 #       the document to FILE, with the sha256 of PROGRAM, for the release's
 #       bill of materials
 include_guard(GLOBAL)
 set(rank5_sources "${CMAKE_CURRENT_LIST_DIR}/..")
 
-# json_array(OUT LIST...): the values as a JSON array of strings.
+# json_array(OUT VALUE...): the values as a JSON array of strings.
 function(json_array out)
     set(items "")
     foreach(value IN LISTS ARGN)
@@ -43,11 +53,12 @@ function(json_array out)
     set(${out} "[${items}]" PARENT_SCOPE)
 endfunction()
 
-# json_list(OUT JSON KEY...): the JSON array of strings at KEY... as a list.
+# json_list(OUT JSON KEY...): the JSON array of strings at KEY... as a list
+# (empty where there is none).
 function(json_list out json)
-    string(JSON count LENGTH "${json}" ${ARGN})
+    string(JSON count ERROR_VARIABLE none LENGTH "${json}" ${ARGN})
     set(values "")
-    if(count GREATER 0)
+    if(NOT none AND count GREATER 0)
         math(EXPR last "${count} - 1")
         foreach(i RANGE ${last})
             string(JSON value GET "${json}" ${ARGN} ${i})
@@ -57,11 +68,13 @@ function(json_list out json)
     set(${out} "${values}" PARENT_SCOPE)
 endfunction()
 
-# The absolute paths of the objects and archives that the map names where it
-# lists what the output holds: in a GNU ld map, after "Linker script and
-# memory map", but for its LOAD lines, which name archives searched, not
-# used; an lld map, WebAssembly's, lists only what the output holds.
-function(rank5_linked_files out map wasm)
+# The objects and archive members that the map names where it lists what the
+# output holds, as "PATH|NAME": the object's or archive's path, and its
+# name with the member, libc.a(fileops.o). In a GNU ld map that is after
+# "Linker script and memory map", but for its LOAD lines, which name
+# archives searched, not used; an lld map, WebAssembly's, lists only what
+# the output holds.
+function(rank5_linked out map wasm)
     file(READ "${map}" text)
     if(NOT wasm)
         string(FIND "${text}" "\nLinker script and memory map" at)
@@ -71,25 +84,62 @@ function(rank5_linked_files out map wasm)
         string(SUBSTRING "${text}" ${at} -1 text)
         string(REGEX REPLACE "\nLOAD [^\n]*" "" text "${text}")
     endif()
-    string(REGEX MATCHALL "[ \t]/[^ \t():\n]+\\.(a|o|obj)" found "${text}")
-    set(paths "")
-    foreach(file IN LISTS found)
-        string(STRIP "${file}" file)
+    string(REGEX MATCHALL "[ \t]/[^ \t():\n]+\\.(a|o|obj)(\\([^)\n]*\\))?" found "${text}")
+    list(REMOVE_DUPLICATES found)
+    set(entries "")
+    foreach(entry IN LISTS found)
+        string(STRIP "${entry}" entry)
+        string(REGEX MATCH "^[^(]+" file "${entry}")
+        string(REGEX MATCH "\\(.*\\)$" member "${entry}")
         file(REAL_PATH "${file}" path)
-        list(APPEND paths "${path}")
+        get_filename_component(name "${path}" NAME)
+        list(APPEND entries "${path}|${name}${member}")
     endforeach()
-    list(REMOVE_DUPLICATES paths)
-    list(SORT paths)
-    if(NOT paths)
+    list(REMOVE_DUPLICATES entries)
+    list(SORT entries)
+    if(NOT entries)
         message(FATAL_ERROR "notices: ${map} names no file linked")
     endif()
-    set(${out} "${paths}" PARENT_SCOPE)
+    set(${out} "${entries}" PARENT_SCOPE)
+endfunction()
+
+# The lines of dist/components, each as "SOURCE REGEX CARRIED NOTE LICENCE"
+# with tabs between, REGEX matching the names of the line's files.
+function(rank5_licence_lines out source)
+    file(STRINGS "${source}/dist/components" lines REGEX "^[^# ]")
+    set(result "")
+    foreach(line IN LISTS lines)
+        if(NOT line MATCHES "^([^ ]+) +([^ ]+) +([^ ]+) +([^ ]+) +(.+)$")
+            message(FATAL_ERROR "dist/components: cannot read '${line}'")
+        endif()
+        set(from "${CMAKE_MATCH_1}")
+        set(carried "${CMAKE_MATCH_3}")
+        set(note "${CMAKE_MATCH_4}")
+        set(licence "${CMAKE_MATCH_5}")
+        string(REPLACE "," ";" patterns "${CMAKE_MATCH_2}")
+        set(regexes "")
+        foreach(pattern IN LISTS patterns)
+            string(REGEX REPLACE "([][.()+^$?|\\\\])" "\\\\\\1" pattern "${pattern}")
+            string(REPLACE "*" "[^,]*" pattern "${pattern}")
+            list(APPEND regexes "${pattern}")
+        endforeach()
+        list(JOIN regexes "|" regex)
+        list(APPEND result "${from}\t^(${regex})$\t${carried}\t${note}\t${licence}")
+    endforeach()
+    set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
 function(rank5_components out map source target version wasm)
-    rank5_linked_files(paths "${map}" "${wasm}")
+    rank5_linked(entries "${map}" "${wasm}")
+    set(paths "")
+    foreach(entry IN LISTS entries)
+        string(REGEX MATCH "^[^|]+" path "${entry}")
+        list(APPEND paths "${path}")
+    endforeach()
+    list(REMOVE_DUPLICATES paths)
 
-    # The packages that hold them; each line is "PACKAGE[:ARCH][, PACKAGE...]: PATH".
+    # The packages that hold them; each line is "PACKAGE[:ARCH][, PACKAGE...]: PATH",
+    # the architecture given where packages of several may be installed.
     execute_process(COMMAND dpkg-query -S ${paths}
         OUTPUT_VARIABLE owners ERROR_VARIABLE errors RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
@@ -98,21 +148,27 @@ function(rank5_components out map source target version wasm)
     string(REGEX MATCHALL "[^\n]+" owners "${owners}")
     set(packages "")
     foreach(line IN LISTS owners)
-        if(line MATCHES "^([^:, ]+)[^/]*: (/.*)$")
+        if(line MATCHES "^([^:, ]+(:[a-z0-9]+)?)[^/]*: (/.*)$")
             list(APPEND packages "${CMAKE_MATCH_1}")
-            get_filename_component(name "${CMAKE_MATCH_2}" NAME)
-            list(APPEND files_${CMAKE_MATCH_1} "${name}")
+            set(owner_${CMAKE_MATCH_3} "${CMAKE_MATCH_1}")
         endif()
     endforeach()
     list(REMOVE_DUPLICATES packages)
-    if(NOT packages)
-        message(FATAL_ERROR "notices: dpkg-query cannot say whose files the program holds:\n${owners}")
-    endif()
+    foreach(entry IN LISTS entries)
+        string(REPLACE "|" ";" entry "${entry}")
+        list(GET entry 0 path)
+        list(GET entry 1 name)
+        set(package "${owner_${path}}")
+        if(NOT package)
+            message(FATAL_ERROR "notices: dpkg-query cannot say which package holds ${path}")
+        endif()
+        list(APPEND linked_${package} "${name}")
+        list(APPEND paths_${package} "${path}")
+    endforeach()
 
     # Each package's component, and what the component gathers from it.
-    file(STRINGS "${source}/dist/components" licences REGEX "^[^# ]")
     execute_process(
-        COMMAND dpkg-query -W "-f=\${Package}\t\${Version}\t\${source:Package}\t\${source:Version}\t\${Built-Using}\n"
+        COMMAND dpkg-query -W "-f=\${binary:Package}\t\${Architecture}\t\${Version}\t\${source:Package}\t\${source:Version}\t\${Built-Using}\n"
             ${packages}
         OUTPUT_VARIABLE rows COMMAND_ERROR_IS_FATAL ANY)
     string(REGEX MATCHALL "[^\n]+" rows "${rows}")
@@ -121,10 +177,12 @@ function(rank5_components out map source target version wasm)
     foreach(row IN LISTS rows)
         string(REPLACE "\t" ";" row "${row};")
         list(GET row 0 package)
-        list(GET row 1 package_version)
-        list(GET row 2 package_source)
-        list(GET row 3 source_version)
-        list(GET row 4 uses)
+        list(GET row 1 arch)
+        list(GET row 2 package_version)
+        list(GET row 3 package_source)
+        list(GET row 4 source_version)
+        list(GET row 5 uses)
+        string(REGEX REPLACE ":.*" "" package_name "${package}")
         list(APPEND built_using "${package_source} (= ${source_version})")
         set(from "${package_source}")
         set(at "${source_version}")
@@ -140,50 +198,129 @@ function(rank5_components out map source target version wasm)
         set(c "${from}@${at}")
         if(NOT c IN_LIST components)
             list(APPEND components "${c}")
-            set(licence_${c} "")
-            foreach(line IN LISTS licences)
-                if(line MATCHES "^([^ ]+) +(.+)$" AND CMAKE_MATCH_1 STREQUAL from)
-                    set(licence_${c} "${CMAKE_MATCH_2}")
-                endif()
-            endforeach()
-            if(NOT licence_${c})
-                message(FATAL_ERROR "notices: the program is linked with ${from} (from ${package}), "
-                    "whose licence dist/components does not give")
-            endif()
         endif()
-        list(APPEND files_of_${c} ${files_${package}})
-        list(APPEND packages_of_${c} "${package} ${package_version}")
+        # Built-Using names the source of the code too, where a package
+        # only rebuilds it.
+        list(APPEND built_using "${from} (= ${at})")
+        list(APPEND linked_of_${c} ${linked_${package}})
+        list(APPEND paths_of_${c} ${paths_${package}})
+        list(APPEND packages_of_${c} "${package_name}:${arch} ${package_version}")
         if(NOT package_source STREQUAL from)
             list(APPEND builders_of_${c} "${package_source} ${source_version}")
         endif()
-        file(REAL_PATH "/usr/share/doc/${package}/copyright" copyright)
+        file(REAL_PATH "/usr/share/doc/${package_name}/copyright" copyright)
         if(NOT EXISTS "${copyright}")
-            message(FATAL_ERROR "notices: ${package} has no /usr/share/doc/${package}/copyright")
+            message(FATAL_ERROR "notices: ${package} has no /usr/share/doc/${package_name}/copyright")
         endif()
         list(APPEND copyrights_of_${c} "${copyright}")
     endforeach()
     list(SORT components)
 
-    # The document; the program's licence is MIT, then each component's
-    # terms, each once, in SPDX.
+    # Each object and member takes the licence of the first line of its
+    # component whose files match it, else that of the line for *.
+    rank5_licence_lines(lines "${source}")
     set(terms MIT)
     set(items "")
     foreach(c IN LISTS components)
-        string(REGEX MATCH "^([^@]+)@(.*)$" parts "${c}")
+        string(REGEX MATCH "^[^@]+" from "${c}")
+        string(REGEX MATCH "[^@]+$" at "${c}")
+        set(used "")
+        set(default "")
+        set(index 0)
+        foreach(line IN LISTS lines)
+            string(REPLACE "\t" ";" fields "${line}")
+            list(GET fields 0 of)
+            if(of STREQUAL from)
+                list(GET fields 1 regex)
+                if(regex STREQUAL "^([^,]*)$")
+                    set(default ${index})
+                endif()
+            endif()
+            math(EXPR index "${index} + 1")
+        endforeach()
+        if(default STREQUAL "")
+            message(FATAL_ERROR "notices: the program is linked with ${from} ${at}, "
+                "which dist/components has no line for * of")
+        endif()
+        list(REMOVE_DUPLICATES linked_of_${c})
+        foreach(name IN LISTS linked_of_${c})
+            set(chosen ${default})
+            set(index 0)
+            foreach(line IN LISTS lines)
+                string(REPLACE "\t" ";" fields "${line}")
+                list(GET fields 0 of)
+                list(GET fields 1 regex)
+                if(of STREQUAL from AND NOT index EQUAL default AND name MATCHES "${regex}")
+                    set(chosen ${index})
+                    break()
+                endif()
+                math(EXPR index "${index} + 1")
+            endforeach()
+            list(APPEND used ${chosen})
+        endforeach()
+        list(REMOVE_DUPLICATES used)
+        list(SORT used COMPARE NATURAL)
+        list(GET lines ${default} line)
+        string(REPLACE "\t" ";" fields "${line}")
+        list(GET fields 2 package)
+        set(carry OFF)
+        set(notes "")
+        set(licence_terms "")
+        foreach(index IN LISTS used)
+            list(GET lines ${index} line)
+            string(REPLACE "\t" ";" fields "${line}")
+            list(GET fields 2 carried)
+            list(GET fields 3 note)
+            list(GET fields 4 licence)
+            if(NOT carried STREQUAL "-")
+                set(carry ON)
+            endif()
+            if(NOT note STREQUAL "-")
+                list(APPEND notes "${note}")
+            endif()
+            string(REPLACE " AND " ";" more "${licence}")
+            list(APPEND licence_terms ${more})
+        endforeach()
+        list(REMOVE_DUPLICATES licence_terms)
+        list(REMOVE_DUPLICATES notes)
+        list(JOIN licence_terms " AND " licence)
+        list(APPEND terms ${licence_terms})
+
         set(item "{}")
-        string(JSON item SET "${item}" source "\"${CMAKE_MATCH_1}\"")
-        string(JSON item SET "${item}" version "\"${CMAKE_MATCH_2}\"")
-        string(JSON item SET "${item}" licence "\"${licence_${c}}\"")
-        foreach(key IN ITEMS files packages builders copyrights)
+        string(JSON item SET "${item}" source "\"${from}\"")
+        string(JSON item SET "${item}" version "\"${at}\"")
+        string(JSON item SET "${item}" licence "\"${licence}\"")
+        # A source that the release carries must be the very version linked.
+        if(carry)
+            execute_process(COMMAND dpkg-query -W "-f=\${Version}" "${package}"
+                OUTPUT_VARIABLE installed RESULT_VARIABLE status)
+            if(NOT status EQUAL 0 OR NOT installed STREQUAL at)
+                message(FATAL_ERROR "notices: the program is linked with ${from} ${at}, whose "
+                    "complete source the release must carry, but ${package} is '${installed}': "
+                    "link the ${from} that ${package} is the source of")
+            endif()
+            string(JSON item SET "${item}" carried "\"${package}\"")
+            string(JSON item SET "${item}" source-file "\"${from}-${at}-source.tar.gz\"")
+        endif()
+        set(files "")
+        foreach(name IN LISTS linked_of_${c})
+            string(REGEX REPLACE "\\(.*" "" name "${name}")
+            list(APPEND files "${name}")
+        endforeach()
+        set(files_of_${c} "${files}")
+        foreach(key IN ITEMS notes files paths packages builders copyrights)
             set(values "${${key}_of_${c}}")
+            if(key STREQUAL "notes")
+                set(values "${notes}")
+            endif()
             list(REMOVE_DUPLICATES values)
-            list(SORT values)
+            if(NOT key STREQUAL "notes")
+                list(SORT values)
+            endif()
             json_array(array ${values})
             string(JSON item SET "${item}" ${key} "${array}")
         endforeach()
         list(APPEND items "${item}")
-        string(REPLACE " AND " ";" more "${licence_${c}}")
-        list(APPEND terms ${more})
     endforeach()
     list(REMOVE_DUPLICATES terms)
     list(JOIN terms " AND " licence)
@@ -200,94 +337,365 @@ function(rank5_components out map source target version wasm)
     set(${out} "${document}" PARENT_SCOPE)
 endfunction()
 
-function(rank5_write_notices document file texts)
-    string(JSON release GET "${document}" version)
-    string(JSON target GET "${document}" target)
-    string(JSON licence GET "${document}" licence)
-    set(n "rank5 ${release} for ${target}: the notices of what its program holds\n\n")
-    string(APPEND n
-        "The program is rank5, under the MIT licence (below), linked statically\n"
-        "with code from the components listed here. Each came from a Debian 12\n"
-        "package, built from the Debian source package named, which\n"
-        "`apt-get source PACKAGE=VERSION` fetches where the archive still has that\n"
-        "version (snapshot.debian.org keeps every version it has had).\n\n"
-        "The program's licence, in SPDX: ${licence}\n\n")
-    set(all_copyrights "")
-    set(lgpl OFF)
+# rank5_each_component(DOCUMENT PREFIX): for each component in turn, sets
+# PREFIX_N to their number and PREFIX_I_KEY to each key of the I-th.
+function(rank5_each_component document prefix)
     string(JSON count LENGTH "${document}" components)
+    set(${prefix}_N ${count} PARENT_SCOPE)
     math(EXPR last "${count} - 1")
     foreach(i RANGE ${last})
         string(JSON component GET "${document}" components ${i})
-        foreach(key IN ITEMS source version licence)
-            string(JSON ${key} GET "${component}" ${key})
+        foreach(key IN ITEMS source version licence carried source-file)
+            string(JSON value ERROR_VARIABLE none GET "${component}" ${key})
+            if(none)
+                set(value "")
+            endif()
+            set(${prefix}_${i}_${key} "${value}" PARENT_SCOPE)
         endforeach()
-        foreach(key IN ITEMS files packages builders copyrights)
-            json_list(${key} "${component}" ${key})
+        foreach(key IN ITEMS notes files paths packages builders copyrights)
+            json_list(values "${component}" ${key})
+            set(${prefix}_${i}_${key} "${values}" PARENT_SCOPE)
         endforeach()
-        string(APPEND n "${source} ${version}: ${licence}\n")
-        list(JOIN files ", " linked)
-        list(JOIN packages ", " packages)
-        string(APPEND n "  linked: ${linked}\n  from the package: ${packages}\n")
-        if(builders)
-            list(JOIN builders ", " builders)
+    endforeach()
+endfunction()
+
+# The opening of the notices, in plain text: what the program is, each
+# component, where its source is, and what the licences let you do.
+function(rank5_notices_opening out document)
+    string(JSON release GET "${document}" version)
+    string(JSON target GET "${document}" target)
+    string(JSON licence GET "${document}" licence)
+    string(JSON kind ERROR_VARIABLE none GET "${document}" kind)
+    set(linked "linked statically")
+    if(kind STREQUAL "dynamic")
+        set(linked "linked")
+    endif()
+    set(n "rank5 ${release} for ${target}: the notices of what its program holds\n\n"
+        "The program is rank5, under the MIT licence (below), ${linked} with code\n"
+        "from the components listed here. Each came from a Debian 12 package, built\n"
+        "from the Debian source package named, at the version given.\n\n"
+        "The program's licence, in SPDX: ${licence}\n\n")
+    list(JOIN n "" n)
+    rank5_each_component("${document}" c)
+    set(carried "")
+    math(EXPR last "${c_N} - 1")
+    foreach(i RANGE ${last})
+        string(APPEND n "${c_${i}_source} ${c_${i}_version}: ${c_${i}_licence}\n")
+        list(JOIN c_${i}_files ", " files)
+        list(JOIN c_${i}_packages ", " packages)
+        string(APPEND n "  linked: ${files}\n  from the package: ${packages}\n")
+        if(c_${i}_builders)
+            list(JOIN c_${i}_builders ", " builders)
             string(APPEND n "  built from it by the source package ${builders}\n")
         endif()
-        string(APPEND n "  its source: apt-get source ${source}=${version}\n")
-        list(APPEND all_copyrights ${copyrights})
-        if(licence MATCHES "LGPL")
-            set(lgpl ON)
+        set(fetch "apt-get source --only-source ${c_${i}_source}=${c_${i}_version}")
+        if(c_${i}_source-file)
+            string(APPEND n "  its complete source: ${c_${i}_source-file}, in this release\n"
+                "    (where Debian's archive still has it, also: ${fetch})\n")
+            list(APPEND carried "${c_${i}_source-file}")
+        else()
+            string(APPEND n "  its source: ${fetch}, where Debian's archive\n"
+                "    still has that version (snapshot.debian.org keeps every version it has had)\n")
+        endif()
+        if(c_${i}_notes)
+            list(JOIN c_${i}_notes ", " notes)
+            string(APPEND n "  see also below: ${notes}\n")
         endif()
     endforeach()
-    if(lgpl)
+    if(kind STREQUAL "dynamic")
+        string(JSON glibc GET "${document}" glibc)
+        string(APPEND n "\n"
+            "The program loads the system's C library, glibc ${glibc} or later, when it\n"
+            "starts: that library is the system's, not part of the program.\n")
+    endif()
+    if(carried)
+        list(JOIN carried ", " carried)
         string(APPEND n "\n"
             "The GNU LGPL lets you change the library it covers and relink the program\n"
             "with your version: rank5-${release}.tar.gz, the source of this release,\n"
-            "builds the program from rank5's own source (its HACKING.md says how), to\n"
-            "link with the library you give it.\n")
+            "builds the program (its HACKING.md, \"Relinking with another C library\",\n"
+            "says how), and ${carried} is the library's complete\n"
+            "source, as Debian ships it.\n")
     endif()
-    string(APPEND n "\n"
-        "Below are rank5's licence, then each component's copyright and licence\n"
-        "notices as its Debian package carries them")
-    if(texts)
-        string(APPEND n ", then the full text of each licence\nthat those refer to")
-    else()
-        string(APPEND n "; on Debian systems the licences\nthat those refer to are in /usr/share/common-licenses")
-    endif()
-    string(APPEND n ".\n")
+    set(${out} "${n}" PARENT_SCOPE)
+endfunction()
 
-    file(READ "${rank5_sources}/LICENSE" licence)
-    string(APPEND n "\n==== rank5: LICENSE ====\n\n${licence}")
-    # Each text once, under the paths of all the files that hold it.
-    list(REMOVE_DUPLICATES all_copyrights)
+# The copyright files of the components, each once, under the paths of all
+# that hold it: "HEADING|FILE" items.
+function(rank5_copyright_files out document)
+    rank5_each_component("${document}" c)
+    set(all "")
+    math(EXPR last "${c_N} - 1")
+    foreach(i RANGE ${last})
+        list(APPEND all ${c_${i}_copyrights})
+    endforeach()
+    list(REMOVE_DUPLICATES all)
     set(sums "")
-    foreach(copyright IN LISTS all_copyrights)
+    foreach(copyright IN LISTS all)
         file(SHA256 "${copyright}" sum)
         list(APPEND sums ${sum})
         list(APPEND paths_${sum} "${copyright}")
     endforeach()
     list(REMOVE_DUPLICATES sums)
-    set(referred "")
+    set(result "")
     foreach(sum IN LISTS sums)
         list(GET paths_${sum} 0 copyright)
         list(JOIN paths_${sum} ", " heading)
+        list(APPEND result "${heading}|${copyright}")
+    endforeach()
+    set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+function(rank5_write_notices document file)
+    rank5_notices_opening(n "${document}")
+    string(APPEND n "\n"
+        "Below are rank5's licence; each component's copyright and licence notices\n"
+        "as its Debian package carries them; the texts of dist/licences that the\n"
+        "components above name, and those of the licences that the notices name\n"
+        "by an id of their own (LicenseRef-); then the full text of each licence\n"
+        "that the notices refer to.\n")
+    file(READ "${rank5_sources}/LICENSE" licence)
+    string(APPEND n "\n==== rank5: LICENSE ====\n\n${licence}")
+    rank5_copyright_files(copyrights "${document}")
+    set(referred "")
+    foreach(item IN LISTS copyrights)
+        string(REPLACE "|" ";" item "${item}")
+        list(GET item 0 heading)
+        list(GET item 1 copyright)
         file(READ "${copyright}" text)
         string(APPEND n "\n==== ${heading} ====\n\n${text}")
         string(REGEX MATCHALL "/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9+]" more "${text}")
         list(APPEND referred ${more})
     endforeach()
-    if(texts)
-        set(seen "")
-        list(REMOVE_DUPLICATES referred)
-        list(SORT referred)
-        foreach(path IN LISTS referred)
-            file(REAL_PATH "${path}" real)
-            if(EXISTS "${real}" AND NOT real IN_LIST seen)
-                list(APPEND seen "${real}")
-                file(READ "${real}" text)
-                string(APPEND n "\n==== ${real} ====\n\n${text}")
+    rank5_texts(n "${n}" "${document}")
+    list(REMOVE_DUPLICATES referred)
+    list(SORT referred)
+    set(seen "")
+    foreach(path IN LISTS referred)
+        file(REAL_PATH "${path}" real)
+        if(EXISTS "${real}" AND NOT real IN_LIST seen)
+            list(APPEND seen "${real}")
+            file(READ "${real}" text)
+            string(APPEND n "\n==== ${real} ====\n\n${text}")
+        endif()
+    endforeach()
+    file(WRITE "${file}" "${n}")
+endfunction()
+
+# rank5_texts(OUT TEXT DOCUMENT): TEXT with the notes that the components
+# name and the text of each LicenseRef- that their licences name, from
+# dist/licences, each under a heading of its name.
+function(rank5_texts out text document)
+    rank5_each_component("${document}" c)
+    set(names "")
+    math(EXPR last "${c_N} - 1")
+    foreach(i RANGE ${last})
+        list(APPEND names ${c_${i}_notes})
+        string(REGEX MATCHALL "LicenseRef-[A-Za-z0-9.-]+" refs "${c_${i}_licence}")
+        list(APPEND names ${refs})
+    endforeach()
+    list(REMOVE_DUPLICATES names)
+    foreach(name IN LISTS names)
+        if(NOT EXISTS "${rank5_sources}/dist/licences/${name}")
+            message(FATAL_ERROR "notices: dist/licences has no text ${name}")
+        endif()
+        file(READ "${rank5_sources}/dist/licences/${name}" more)
+        string(APPEND text "\n==== ${name} ====\n\n${more}")
+    endforeach()
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# rank5_dep5_licence(OUT EXPRESSION): an SPDX expression in the short names
+# of Debian's copyright format.
+function(rank5_dep5_licence out expression)
+    set(names
+        "MIT=Expat" "LGPL-2.1-or-later=LGPL-2.1+" "LGPL-2.0-or-later=LGPL-2+"
+        "GPL-2.0-or-later=GPL-2+" "GPL-3.0-or-later=GPL-3+" "BSD-3-Clause=BSD-3-clause"
+        "BSD-2-Clause=BSD-2-clause" "ZPL-2.1=Zope-2.1")
+    set(text " ${expression} ")
+    string(REPLACE "(" "( " text "${text}")
+    string(REPLACE ")" " )" text "${text}")
+    foreach(pair IN LISTS names)
+        string(REPLACE "=" ";" pair "${pair}")
+        list(GET pair 0 spdx)
+        list(GET pair 1 dep5)
+        string(REPLACE " ${spdx} " " ${dep5} " text "${text}")
+    endforeach()
+    string(REGEX REPLACE " WITH ([^ ]+) " " with \\1 exception " text "${text}")
+    string(REPLACE " AND " " and " text "${text}")
+    string(REPLACE " OR " " or " text "${text}")
+    string(REPLACE "( " "(" text "${text}")
+    string(REPLACE " )" ")" text "${text}")
+    string(STRIP "${text}" text)
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# rank5_dep5_text(OUT TEXT): TEXT as the continuation lines of a field of
+# Debian's copyright format: each line after a space, an empty one as " .".
+function(rank5_dep5_text out text)
+    string(REGEX REPLACE "\n+$" "" text "${text}")
+    string(REPLACE "\t" "        " text "${text}")
+    # The text's own semicolons, out of the way of CMake's lists.
+    string(ASCII 1 semicolon)
+    string(REPLACE ";" "${semicolon}" text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    set(result "")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "[ ]+$" "" line "${line}")
+        if(line STREQUAL "")
+            string(APPEND result "\n .")
+        else()
+            string(APPEND result "\n ${line}")
+        endif()
+    endforeach()
+    string(REPLACE "${semicolon}" ";" result "${result}")
+    set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# The copyright holders that a Debian copyright file names: its Copyright
+# fields where it is in the machine-readable format, else its lines that
+# begin with a copyright.
+function(rank5_holders out file)
+    file(STRINGS "${file}" lines)
+    set(holders "")
+    set(in OFF)
+    set(pending "")
+    list(GET lines 0 first)
+    foreach(line IN LISTS lines)
+        # A notice that goes on after a comma, on the next line.
+        if(NOT pending STREQUAL "")
+            string(STRIP "${line}" line)
+            set(line "${pending} ${line}")
+            set(pending "")
+        endif()
+        if(first MATCHES "^Format: ")
+            if(line MATCHES "^Copyright: *(.*)$")
+                set(in ON)
+                set(line "${CMAKE_MATCH_1}")
+            elseif(in AND line MATCHES "^ +(.+)$")
+                set(line "${CMAKE_MATCH_1}")
+            else()
+                set(in OFF)
+                continue()
+            endif()
+        elseif(line MATCHES "^[ \t]*(Copyright[ \t]+(\\([cC]\\)|©)?[ \t]*[0-9].*)$")
+            set(line "${CMAKE_MATCH_1}")
+            if(line MATCHES ",$")
+                set(pending "${line}")
+                continue()
+            endif()
+        else()
+            continue()
+        endif()
+        string(STRIP "${line}" line)
+        string(REGEX REPLACE "^Copyright[ \t]+(\\([cC]\\)|©)?[ \t]*" "" line "${line}")
+        if(NOT line STREQUAL "")
+            list(APPEND holders "${line}")
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES holders)
+    set(${out} "${holders}" PARENT_SCOPE)
+endfunction()
+
+function(rank5_write_copyright document file)
+    string(JSON release GET "${document}" version)
+    rank5_notices_opening(opening "${document}")
+    string(APPEND opening "\n"
+        "Each Files paragraph below but the first names the files of one Debian\n"
+        "package that went into /usr/bin/rank5, with that package's copyright file\n"
+        "quoted in full. In this package the texts of the licences that Debian keeps\n"
+        "are in /usr/share/common-licenses; the others follow, in License paragraphs.")
+    rank5_dep5_text(comment "${opening}")
+    file(READ "${rank5_sources}/LICENSE" licence)
+    if(NOT licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.*)$")
+        message(FATAL_ERROR "notices: LICENSE has no 'Copyright (c) ...' line followed by the terms")
+    endif()
+    set(holders "${CMAKE_MATCH_1}")
+    rank5_dep5_text(terms "${CMAKE_MATCH_2}")
+    set(n "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+        "Upstream-Name: rank5\n"
+        "Source: rank5-${release}.tar.gz, in the release of this package\n"
+        "Comment:${comment}\n\n"
+        "Files: *\n"
+        "Copyright: ${holders}\n"
+        "License: Expat\n")
+    list(JOIN n "" n)
+
+    rank5_each_component("${document}" c)
+    set(used Expat)
+    math(EXPR last "${c_N} - 1")
+    foreach(i RANGE ${last})
+        rank5_dep5_licence(dep5 "${c_${i}_licence}")
+        string(REGEX MATCHALL "[A-Za-z][A-Za-z0-9.+-]*" names "${dep5}")
+        list(REMOVE_ITEM names and or with exception)
+        list(APPEND used ${names})
+        set(patterns "")
+        foreach(path IN LISTS c_${i}_paths)
+            string(REGEX REPLACE "^/" "" path "${path}")
+            list(APPEND patterns "${path}")
+        endforeach()
+        list(REMOVE_DUPLICATES patterns)
+        list(JOIN patterns "\n " patterns)
+        set(holders "")
+        foreach(copyright IN LISTS c_${i}_copyrights)
+            rank5_holders(more "${copyright}")
+            list(APPEND holders ${more})
+        endforeach()
+        list(REMOVE_DUPLICATES holders)
+        list(JOIN holders "\n " holders)
+        list(JOIN c_${i}_packages ", " packages)
+        set(about "${c_${i}_source} ${c_${i}_version}, from the package ${packages}, linked into\nusr/bin/rank5.")
+        if(c_${i}_source-file)
+            string(APPEND about " Its complete source is ${c_${i}_source-file}, in the release\nof this package.")
+        endif()
+        foreach(note IN LISTS c_${i}_notes)
+            file(READ "${rank5_sources}/dist/licences/${note}" text)
+            string(APPEND about "\n\n${text}")
+        endforeach()
+        foreach(copyright IN LISTS c_${i}_copyrights)
+            file(READ "${copyright}" text)
+            string(APPEND about "\n\nThe copyright file ${copyright}:\n\n${text}")
+        endforeach()
+        rank5_dep5_text(about "${about}")
+        string(APPEND n "\nFiles: ${patterns}\nCopyright: ${holders}\nLicense: ${dep5}\nComment:${about}\n")
+    endforeach()
+
+    # A License paragraph for each short name: the text where Debian does
+    # not keep it, else where it does.
+    list(REMOVE_DUPLICATES used)
+    list(SORT used)
+    set(kept "LGPL-2.1+=LGPL-2.1" "LGPL-2+=LGPL-2" "GPL-2+=GPL-2" "GPL-3+=GPL-3"
+        "Apache-2.0=Apache-2.0" "CC0-1.0=CC0-1.0")
+    set(exceptions GCC-exception-2.0 GCC-exception-2.0-note GCC-exception-3.1 GNU-compiler-exception
+        Bison-exception-2.2 LLVM-exception)
+    foreach(name IN LISTS used)
+        if(name IN_LIST exceptions)
+            continue()
+        endif()
+        set(text "")
+        foreach(pair IN LISTS kept)
+            string(REPLACE "=" ";" pair "${pair}")
+            list(GET pair 0 short)
+            list(GET pair 1 common)
+            if(short STREQUAL name)
+                set(text "On Debian systems the full text of this licence is in\n"
+                    "/usr/share/common-licenses/${common}.")
+                list(JOIN text "" text)
             endif()
         endforeach()
-    endif()
+        if(name STREQUAL "Expat")
+            file(READ "${rank5_sources}/LICENSE" licence)
+            string(REGEX REPLACE ".*\nCopyright \\(c\\) [^\n]+\n\n" "" text "${licence}")
+        elseif(EXISTS "${rank5_sources}/dist/licences/${name}")
+            file(READ "${rank5_sources}/dist/licences/${name}" text)
+        elseif(text STREQUAL "")
+            set(text "The text of this licence, with its copyright holders, is in the copyright\n"
+                "file quoted in the Comment of each Files paragraph above that names it.")
+            list(JOIN text "" text)
+        endif()
+        rank5_dep5_text(text "${text}")
+        string(APPEND n "\nLicense: ${name}${text}\n")
+    endforeach()
     file(WRITE "${file}" "${n}")
 endfunction()
 

@@ -21,6 +21,21 @@ if(CPACK_RANK5_KIND STREQUAL "wasm")
 endif()
 rank5_components(components "${CPACK_RANK5_LINK_MAP}" "${source}" "${CPACK_RANK5_TARGET}"
     "${version}" ${wasm})
+# The complete sources that the release carries for the program, for
+# dist/run: "PACKAGE FILE SOURCE VERSION" lines.
+set(carried "")
+string(JSON count LENGTH "${components}" components)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+    string(JSON package ERROR_VARIABLE none GET "${components}" components ${i} carried)
+    if(NOT none)
+        string(JSON file GET "${components}" components ${i} source-file)
+        string(JSON from GET "${components}" components ${i} source)
+        string(JSON at GET "${components}" components ${i} version)
+        string(APPEND carried "${package} ${file} ${from} ${at}\n")
+    endif()
+endforeach()
+file(WRITE "${CPACK_RANK5_BINARY_DIR}/rank5-carried" "${carried}")
 
 # Every Linux and Windows program released has a stack canary, which main
 # (with its two arrays) must check. That is read from the relocations in
@@ -42,6 +57,24 @@ if(NOT CPACK_RANK5_KIND STREQUAL "wasm")
             "build with RANK5_HARDENING on")
     endif()
 endif()
+
+# A dynamic program runs with the system's glibc: the newest glibc version
+# whose symbols it needs is the oldest glibc it runs with, which dist/targets
+# gives and the README tells.
+if(CPACK_RANK5_KIND STREQUAL "dynamic")
+    execute_process(COMMAND "${CPACK_RANK5_OBJDUMP}" -p "${CPACK_RANK5_BINARY_DIR}/rank5"
+        OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "GLIBC_[0-9]+\\.[0-9]+" needs "${headers}")
+    list(TRANSFORM needs REPLACE "^GLIBC_" "")
+    list(SORT needs COMPARE NATURAL ORDER DESCENDING)
+    list(GET needs 0 glibc)
+    if(NOT glibc STREQUAL CPACK_RANK5_GLIBC)
+        message(FATAL_ERROR "package: the program needs glibc ${glibc}, but dist/targets says "
+            "${CPACK_RANK5_TARGET} needs ${CPACK_RANK5_GLIBC}")
+    endif()
+    string(JSON components SET "${components}" glibc "\"${glibc}\"")
+endif()
+string(JSON components SET "${components}" kind "\"${CPACK_RANK5_KIND}\"")
 
 # rank5_set_modes(TREE [PROGRAM...]): the modes of a tree as packaged,
 # whatever the umask: directories 0755, files 0644, each PROGRAM 0755.

@@ -1,5 +1,6 @@
 # The toolchain of a release target: RANK5_TARGET names its line in
-# dist/targets, whose compiler and triplet columns say what builds it. The
+# dist/targets, whose compiler, triplet and multiarch columns say what builds
+# it. The
 # presets name this file and set RANK5_TARGET; by hand,
 #   cmake -S . -B build/NAME --toolchain cmake/toolchains/target.cmake -DRANK5_TARGET=NAME
 if(NOT RANK5_TARGET)
@@ -11,6 +12,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/../targets.cmake)
 rank5_target_fact(rank5_kind "${RANK5_TARGET}" kind)
 rank5_target_fact(rank5_compiler_name "${RANK5_TARGET}" compiler)
 rank5_target_fact(rank5_triple "${RANK5_TARGET}" triplet)
+rank5_target_fact(rank5_multiarch "${RANK5_TARGET}" multiarch)
 if(rank5_kind STREQUAL "wasm")
     include(${CMAKE_CURRENT_LIST_DIR}/wasi.cmake)
 else()
