@@ -12,8 +12,8 @@ set(windows OFF)
 if(CPACK_RANK5_KIND STREQUAL "pe")
     set(windows ON)
 endif()
-# strip stamps a PE header, and cmake -E tar each file, with the source
-# date; a ZIP stores local time, so the time zone is fixed too.
+# strip stamps a PE header with the source date, and every file is dated
+# with it; a ZIP stores local time, so the time zone is fixed too.
 include(${CMAKE_CURRENT_LIST_DIR}/package-tree.cmake)
 set(ENV{TZ} UTC0)
 set(work "${CPACK_TOPLEVEL_DIRECTORY}/zip")
@@ -33,7 +33,7 @@ list(GET programs 0 program)
 execute_process(COMMAND "${CPACK_RANK5_STRIP}" "${program}" COMMAND_ERROR_IS_FATAL ANY)
 
 rank5_write_components("${components}" "${CPACK_RANK5_BINARY_DIR}/rank5-components.json" "${program}")
-rank5_write_notices("${components}" "${work}/NOTICES" ON)
+rank5_write_notices("${components}" "${work}/NOTICES")
 file(READ "${work}/NOTICES" notices)
 file(READ "${source}/README.md" readme)
 file(READ "${source}/LICENSE" licence)
@@ -67,11 +67,18 @@ endforeach()
 list(SORT files)
 
 rank5_set_modes("${folder}" ${programs})
-# With SOURCE_DATE_EPOCH in its environment, cmake -E tar stamps each file's
-# modification, access and change times with it.
+rank5_set_times("${folder}")
+# Info-ZIP's zip, without the extra fields (-X) that would record the
+# builder's user and group, and without entries for folders (-D); a ZIP
+# stores local time, which TZ fixes at UTC.
+find_program(RANK5_ZIP zip)
+if(NOT RANK5_ZIP)
+    message(FATAL_ERROR "make-zip: zip was not found (apt-get install zip)")
+endif()
 set(zip "${CPACK_TOPLEVEL_DIRECTORY}/${name}.zip")
+file(REMOVE "${zip}")
 execute_process(
-    COMMAND "${CMAKE_COMMAND}" -E tar cf "${zip}" --format=zip -- ${files}
+    COMMAND "${RANK5_ZIP}" -X -D -9 -q "${zip}" -- ${files}
     WORKING_DIRECTORY "${work}"
     COMMAND_ERROR_IS_FATAL ANY)
 set(CPACK_EXTERNAL_BUILT_PACKAGES "${zip}")

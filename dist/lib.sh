@@ -59,7 +59,7 @@ released_tree() {
     fi
     changed=$(git -C "$root" diff --name-only "$commit" --)
     if [[ -n $changed ]]; then
-        echo "$version was released by ${commit:0:12}, and these have changed since:" $changed
+        echo "$version was released by ${commit:0:12}, and these have changed since: ${changed//$'\n'/ }"
         echo "start the next version's entry in CHANGELOG, UNRELEASED (HACKING: Releases)"
         return 1
     fi
@@ -68,4 +68,115 @@ released_tree() {
         echo "the tag v$version names ${tagged:0:12}, but ${commit:0:12} released $version"
         return 1
     fi
+}
+
+# missing PACKAGE...: the packages of those that are not installed, one a
+# line, each once. dpkg-query answers for any architecture's package.
+missing() {
+    local package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q ' installed$' || echo "$package"
+    done | awk '!seen[$0]++'
+}
+
+# install_line [--npm] PACKAGE...: the one command line that, run as root,
+# installs those of the packages that are missing: the foreign architectures
+# that they name first, then apt-get, which asks nothing; and with --npm,
+# where dist/check's validators from npm are not in dist/node_modules, npm
+# and them. Prints nothing when nothing is missing.
+install_line() {
+    local -a lacking steps=()
+    local arch npm=no
+    [[ ${1-} != --npm ]] || { npm=yes && shift; }
+    [[ -d $root/dist/node_modules ]] || [[ $npm == no ]] || npm=needed
+    mapfile -t lacking < <(missing "$@")
+    if [[ $npm == needed ]]; then
+        command -v npm >/dev/null || lacking+=(npm)
+        mapfile -t -O "${#lacking[@]}" lacking < <(missing ca-certificates)
+    fi
+    if ((${#lacking[@]})); then
+        for arch in $(printf '%s\n' "${lacking[@]}" | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+            [[ $arch == "$(dpkg --print-architecture)" ]] ||
+                dpkg --print-foreign-architectures | grep -qx "$arch" ||
+                steps+=("dpkg --add-architecture $arch")
+        done
+        steps+=("apt-get update"
+            "DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${lacking[*]}")
+    fi
+    [[ $npm != needed ]] || steps+=("npm ci --prefix '$root/dist' --omit=optional --no-audit --no-fund")
+    local line
+    printf -v line ' && %s' "${steps[@]}"
+    ((${#steps[@]} == 0)) || echo "${line# && }"
+}
+
+# toolchain PACKAGE...: the installed packages that builds depend on, as
+# Debian's .buildinfo lists them: those given, every Essential one, and
+# everything they depend on, each as "NAME:ARCH (= VERSION)", sorted. A
+# dependency is the installed package of that name (or that provides it)
+# of the depending package's architecture, else of any.
+toolchain() {
+    dpkg-query -W -f='${db:Status-Status}\t${Package}:${Architecture}\t${Version}\t${Essential}\t${Depends}, ${Pre-Depends}\t${Provides}\n' |
+        awk -F '\t' -v wanted="$*" -v native="$(dpkg --print-architecture)" '
+        $1 == "installed" {
+            n++; id[n] = $2; version[$2] = $3; depends[$2] = $5
+            split($2, p, ":"); arch[$2] = p[2]
+            by[p[1]] = by[p[1]] " " $2
+            k = split($6, provides, ",")
+            for (i = 1; i <= k; i++) {
+                v = provides[i]; sub(/\(.*/, "", v); gsub(/ /, "", v)
+                if (v != "") by[v] = by[v] " " $2
+            }
+            if ($4 == "yes") queue[++q] = $2
+        }
+        # The installed package that NAME[:ARCH] names for a package of FROM.
+        function resolve(name, from,   a, k, i, c, any) {
+            sub(/:any$/, "", name)
+            if (split(name, a, ":") == 2) { name = a[1]; from = a[2] }
+            k = split(by[name], c, " ")
+            for (i = 1; i <= k; i++) {
+                if (arch[c[i]] == from || arch[c[i]] == "all") return c[i]
+                if (any == "") any = c[i]
+            }
+            return any
+        }
+        END {
+            k = split(wanted, w, " ")
+            for (i = 1; i <= k; i++) { r = resolve(w[i], native); if (r != "") queue[++q] = r }
+            for (h = 1; h <= q; h++) {
+                pkg = queue[h]
+                if (pkg in seen) continue
+                seen[pkg] = 1
+                m = split(depends[pkg], d, ",")
+                for (i = 1; i <= m; i++) {
+                    alt = split(d[i], alts, "|")
+                    for (j = 1; j <= alt; j++) {
+                        v = alts[j]; sub(/\(.*/, "", v); gsub(/[ ]/, "", v)
+                        if (v == "") continue
+                        r = resolve(v, arch[pkg])
+                        if (r != "") { queue[++q] = r; break }
+                    }
+                }
+            }
+            for (pkg in seen) printf "%s (= %s)\n", pkg, version[pkg]
+        }' | LC_ALL=C sort
+}
+
+# carried_packages: the Debian packages that hold the sources that a release
+# carries, as dist/components names them.
+carried_packages() {
+    awk '!/^#/ && NF >= 4 && $3 != "-" { print $3 }' "$root/dist/components" | sort -u
+}
+
+# release_packages: what dist/run needs: the packaging tools, each target's
+# build packages (read_targets first), and the packages that hold the
+# sources the release carries.
+release_packages() {
+    local name
+    local -a more
+    printf '%s\n' cmake make rpm dpkg gzip tar zip nodejs
+    for name in "${TARGETS[@]}"; do
+        IFS=, read -r -a more <<<"${FACT[$name build]}"
+        printf '%s\n' "${more[@]}"
+    done
+    carried_packages
 }
