@@ -440,6 +440,30 @@ int quietly(std::vector<std::string> words)
     return WEXITSTATUS(wstatus);
 }
 
+// Whether the program and its launcher are there to be run; where not, says
+// so on standard error and what builds them.
+int program_present()
+{
+    const Settings& s = settings();
+    if (::access(s.program.c_str(), s.launcher.empty() ? X_OK : R_OK) != 0) {
+        std::string advice = "RANK5_TEST_PROGRAM names none";
+        if (std::getenv("RANK5_TEST_PROGRAM") == nullptr) {
+            advice = "build it with cmake --workflow --preset " +
+                     (s.target.empty() ? std::string("dev") : s.target);
+        }
+        static_cast<void>(std::fprintf(stderr, "rank5_tests: there is no program to test at %s: %s\n",
+                                       s.program.c_str(), advice.c_str()));
+        return 1;
+    }
+    if (!s.launcher.empty() && s.launcher[0].find('/') != std::string::npos &&
+        ::access(s.launcher[0].c_str(), X_OK) != 0) {
+        static_cast<void>(std::fprintf(stderr, "rank5_tests: the launcher %s is not there to run\n",
+                                       s.launcher[0].c_str()));
+        return 1;
+    }
+    return 0;
+}
+
 int wine_prefix(std::string_view action)
 {
     const Settings& s = settings();
@@ -464,11 +488,16 @@ int wine_prefix(std::string_view action)
 }  // namespace
 }  // namespace rank5test
 
-// The suite; or, as `rank5_tests --wine start|stop`, what CTest runs before
-// and after it to bring up the Wine prefix that all its runs share and to stop
-// Wine's server, which does nothing unless the target runs under Wine.
+// The suite; or, as `rank5_tests --program`, what CTest runs before it to
+// make sure that there is a program to test, and says what to build where
+// there is none; or, as `rank5_tests --wine start|stop`, what CTest runs
+// before and after it to bring up the Wine prefix that all its runs share and
+// to stop Wine's server, which does nothing unless the target runs under Wine.
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string_view(argv[1]) == "--program") {
+        return rank5test::program_present();
+    }
     if (argc == 3 && std::string_view(argv[1]) == "--wine") {
         return rank5test::wine_prefix(argv[2]);
     }
