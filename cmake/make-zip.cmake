@@ -2,10 +2,10 @@
 # CPACK_EXTERNAL_PACKAGE_SCRIPT (see cmake/packaging.cmake). The ZIP,
 # rank5-VERSION-NAME.zip, holds one folder of that name with the staged programs
 # (CPACK_RANK5_ZIP_PROGRAMS, paths in the staged tree; the first is stripped),
-# the README, the licence, and the notices of what is linked into the
-# program. For Windows those are as a Windows user reads them: CR LF line
-# ends, a .txt name, and of the README only what concerns running rank5
-# there. Modes and times are set, not inherited, so that the same sources and
+# the README, the licence, the notices of what is linked into the program,
+# and the manual page. For Windows those are as a Windows user reads them:
+# CR LF line ends, a .txt name, of the README only what concerns running
+# rank5 there, and the manual page as text. Modes and times are set, not inherited, so that the same sources and
 # toolchain give the same bytes.
 
 set(windows OFF)
@@ -38,28 +38,46 @@ file(READ "${work}/NOTICES" notices)
 file(READ "${source}/README.md" readme)
 file(READ "${source}/LICENSE" licence)
 if(windows)
-    # Of the README, what a Windows user needs: the part before its first
-    # section, and the sections (with their subsections) headed "On
-    # Windows", "Exit status" and "Licence".
+    # Of the README, what a Windows user needs: its first paragraph, and the
+    # sections (with their subsections) headed "Input", "Exit status", "On
+    # Windows" and "Licences and sources".
     execute_process(
         COMMAND awk [[NR > 1 && /^#+ / {
+                sections = 1
                 level = index($0, " ") - 1
                 if (!keep || level <= kept) {
-                    keep = /^#+ (On Windows|Exit status|Licence)$/
+                    keep = /^#+ (Input|Exit status|On Windows|Licences and sources)$/
                     kept = level
                 }
             }
-            keep]] keep=1 kept=99 "${source}/README.md"
+            !sections {
+                if (/^$/ && words) done = 1
+                if (!/^$/ && NR > 1) words = 1
+                if (!done || /^$/ && !blank++) print
+                next
+            }
+            keep]] "${source}/README.md"
         OUTPUT_VARIABLE readme COMMAND_ERROR_IS_FATAL ANY)
-    foreach(text readme licence notices)
+    # And the manual page, as text: mandoc's, without the overstrikes that
+    # make bold and underline on a terminal.
+    find_program(RANK5_MANDOC mandoc)
+    if(NOT RANK5_MANDOC)
+        message(FATAL_ERROR "make-zip: mandoc was not found (apt-get install mandoc)")
+    endif()
+    execute_process(COMMAND "${RANK5_MANDOC}" -T ascii "${source}/man/rank5.1"
+        OUTPUT_VARIABLE manual COMMAND_ERROR_IS_FATAL ANY)
+    string(ASCII 8 backspace)
+    string(REGEX REPLACE "[^\n]${backspace}" "" manual "${manual}")
+    foreach(text readme licence notices manual)
         string(REPLACE "\r\n" "\n" ${text} "${${text}}")
         string(REPLACE "\n" "\r\n" ${text} "${${text}}")
     endforeach()
-    set(texts README.txt LICENSE.txt NOTICES.txt)
+    set(texts README.txt LICENSE.txt NOTICES.txt MANUAL.txt)
 else()
-    set(texts README.md LICENSE NOTICES)
+    file(READ "${source}/man/rank5.1" manual)
+    set(texts README.md LICENSE NOTICES rank5.1)
 endif()
-foreach(text readme licence notices)
+foreach(text readme licence notices manual)
     list(POP_FRONT texts to)
     file(WRITE "${folder}/${to}" "${${text}}")
     list(APPEND files "${name}/${to}")

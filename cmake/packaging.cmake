@@ -69,7 +69,8 @@ set(CPACK_RANK5_RPM_SUMMARY "${first}${rest}")
 string(JOIN "\n" CPACK_RANK5_DESCRIPTION
     "rank5 reads five integers from standard input and writes, for each in"
     "the order read, how many of the five are strictly less than it, one"
-    "count per line. Input that is not five signed 32-bit integers is"
-    "reported on standard error with exit status 1.")
+    "count per line. Input whose first five values are not signed 32-bit"
+    "integers is reported on standard error with exit status 1; nothing"
+    "after the fifth value's last digit is read.")
 
 include(CPack)

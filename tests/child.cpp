@@ -119,12 +119,13 @@ const Target targets[] = {
 
 const Target& target_row(const std::string& name)
 {
-    for (const Target& target : targets) {
-        if (name == target.name) {
-            return target;
-        }
+    const auto* row = std::find_if(std::begin(targets),
+                                   std::end(targets),
+                                   [&](const Target& target) { return name == target.name; });
+    if (row == std::end(targets)) {
+        bad_setting("RANK5_TEST_TARGET", name, "a target that dist/targets names");
     }
-    bad_setting("RANK5_TEST_TARGET", name, "a target that dist/targets names");
+    return *row;
 }
 
 // Under Wine each target has a prefix of its own in the suite's folder, and
@@ -451,14 +452,16 @@ int program_present()
             advice = "build it with cmake --workflow --preset " +
                      (s.target.empty() ? std::string("dev") : s.target);
         }
-        static_cast<void>(std::fprintf(stderr, "rank5_tests: there is no program to test at %s: %s\n",
-                                       s.program.c_str(), advice.c_str()));
+        static_cast<void>(std::fprintf(stderr,
+                                       "rank5_tests: there is no program to test at %s: %s\n",
+                                       s.program.c_str(),
+                                       advice.c_str()));
         return 1;
     }
     if (!s.launcher.empty() && s.launcher[0].find('/') != std::string::npos &&
         ::access(s.launcher[0].c_str(), X_OK) != 0) {
-        static_cast<void>(std::fprintf(stderr, "rank5_tests: the launcher %s is not there to run\n",
-                                       s.launcher[0].c_str()));
+        static_cast<void>(std::fprintf(
+            stderr, "rank5_tests: the launcher %s is not there to run\n", s.launcher[0].c_str()));
         return 1;
     }
     return 0;
