@@ -14,6 +14,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/personality.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -130,12 +131,26 @@ const Target& target_row(const std::string& name)
 
 // Under Wine each target has a prefix of its own in the suite's folder, and
 // Wine keeps its own messages to itself, unless the environment says else.
+//
+// And Wine starts without address randomisation. Debian's Wine has no
+// preloader to reserve the addresses a Windows process needs before the C
+// library starts, and a 64-bit kernel puts the C library's heap anywhere in a
+// gigabyte above the loader, which takes in the fixed address of the shared
+// user data page. About one start in ten thousand finds the page taken, and
+// Wine exits with status 1 before the program is loaded, saying why only on
+// its err channel. Without randomisation the heap starts just after the
+// loader, far below the page. The children inherit the setting; the suite
+// itself keeps the layout it started with.
 void set_wine_defaults(const std::string& target)
 {
     const std::string prefix = RANK5_SUITE_DIR "/wineprefix-" + target;
     ::setenv("WINEPREFIX", prefix.c_str(), 0);
     ::setenv("WINEDEBUG", "-all", 0);
     ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 0);
+    const int persona = ::personality(0xffffffff);
+    if (persona != -1) {
+        static_cast<void>(::personality(static_cast<unsigned int>(persona) | ADDR_NO_RANDOMIZE));
+    }
 }
 
 Settings read_settings()

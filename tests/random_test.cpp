@@ -124,7 +124,8 @@ TEST_P(Differential, CountsMatchARankBySorting)
     for (int n = 0; n < cases_per_shard; ++n) {
         const std::string input = valid_input(rng, values);
         const Outcome r = run(input);
-        SCOPED_TRACE("input " + escaped(input));
+        SCOPED_TRACE("input " + escaped(input) + ", status " + std::to_string(r.status) +
+                     ", standard error " + escaped(r.err));
         ASSERT_EQ(r.out, lines(rank_by_sorting(values)));
         ASSERT_EQ(r.err, "");
         ASSERT_EQ(r.status, 0);
@@ -273,7 +274,8 @@ TEST_P(Robustness, AnyBytesGetTheRightAnswerOrTheRightMessage)
             rng.chance(50) ? damaged(rng) : noise(rng, rng.between(0, rng.chance(30) ? 12 : 300));
         const Verdict expected = judge(bytes);
         const Outcome r = run(bytes);
-        SCOPED_TRACE("input " + escaped(bytes));
+        SCOPED_TRACE("input " + escaped(bytes) + ", status " + std::to_string(r.status) +
+                     ", standard error " + escaped(r.err));
         ASSERT_FALSE(r.timed_out);
         ASSERT_EQ(r.signal, 0);
         if (expected.message.empty()) {
