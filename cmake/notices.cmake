@@ -278,6 +278,11 @@ function(rank5_components out map source target version wasm)
             if(NOT note STREQUAL "-")
                 list(APPEND notes "${note}")
             endif()
+            # A choice of licences is one term of the conjunction: AND binds
+            # more tightly than OR.
+            if(licence MATCHES " OR " AND NOT licence MATCHES " AND ")
+                set(licence "(${licence})")
+            endif()
             string(REPLACE " AND " ";" more "${licence}")
             list(APPEND licence_terms ${more})
         endforeach()

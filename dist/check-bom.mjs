@@ -131,6 +131,25 @@ for (const [name, file] of files) {
     const target = p.properties?.find((q) => q.name === 'rank5:target')?.value ?? '-';
     const kind = p.properties?.find((q) => q.name === 'rank5:needs-glibc') ? 'dynamic' : '-';
     programs.push(`${name} ${target} ${p.hashes?.[0]?.content ?? '-'} ${kind}`);
+    // A program's licence is MIT and all of its components': a conjunction,
+    // of which a choice of licences can only be a term in parentheses.
+    const conjuncts = [];
+    const gather = (node) => {
+      if (node.conjunction === 'and') {
+        gather(node.left);
+        gather(node.right);
+      } else {
+        conjuncts.push(node);
+      }
+    };
+    try {
+      gather(parseSpdx(p.licenses?.[0]?.expression ?? ''));
+      if (!conjuncts.some((n) => n.license === 'MIT' && !n.exception)) {
+        problems.push(`${name}: its program's licence is not MIT and its components' licences`);
+      }
+    } catch {
+      // spdxProblems has named it.
+    }
     licences.push(`${name} ${p.licenses?.[0]?.expression ?? '-'}`);
     for (const l of (p.components ?? []).filter((c) => c.type === 'library')) {
       const source = l.externalReferences?.find((r) => r.type === 'source-distribution')?.url ?? '-';

@@ -43,6 +43,25 @@ read_targets_with() {
     done
 }
 
+# in_git ARGUMENT...: git on these sources, whoever owns them: a user who
+# checks another's clone is not refused it as a dubious one.
+in_git() { git -c safe.directory="$root" -C "$root" "$@"; }
+
+# is_clone: whether these sources are a git clone of their own.
+is_clone() { [[ $(in_git rev-parse --show-toplevel 2>/dev/null) == "$root" ]]; }
+
+# source_files: the files of these sources that a release ships in its
+# source tarball, NUL-separated and sorted: what git tracks here, or in a
+# tree that is not a clone, every file but what builds and checks make.
+source_files() {
+    if is_clone; then
+        in_git ls-files -z
+    else
+        (cd "$root" && find . \( -path ./build -o -path ./.git -o -path ./CMakeUserPresets.json \
+            -o -path ./dist/node_modules \) -prune -o -type f -printf '%P\0')
+    fi | LC_ALL=C sort -z
+}
+
 # released_tree VERSION: where the sources are a git clone whose newest
 # CHANGELOG entry is a release, the tree is still that of the commit that
 # dated the entry, which released VERSION (and which its tag vVERSION, where
@@ -50,20 +69,20 @@ read_targets_with() {
 # under the released name. Prints what is wrong, and fails.
 released_tree() {
     local version=$1 trailer commit changed tagged
-    [[ $(git -C "$root" rev-parse --show-toplevel 2>/dev/null) == "$root" ]] || return 0
+    is_clone || return 0
     trailer=$(grep -m 1 '^ -- ' "$root/CHANGELOG")
-    commit=$(git -C "$root" log --format=%H -S"$trailer" -- CHANGELOG | tail -n 1)
+    commit=$(in_git log --format=%H -S"$trailer" -- CHANGELOG | tail -n 1)
     if [[ -z $commit ]]; then
         echo "CHANGELOG's entry for $version is dated, but no commit has dated it: commit the release"
         return 1
     fi
-    changed=$(git -C "$root" diff --name-only "$commit" --)
+    changed=$(in_git diff --name-only "$commit" --)
     if [[ -n $changed ]]; then
         echo "$version was released by ${commit:0:12}, and these have changed since: ${changed//$'\n'/ }"
         echo "start the next version's entry in CHANGELOG, UNRELEASED (HACKING: Releases)"
         return 1
     fi
-    tagged=$(git -C "$root" rev-parse -q --verify "refs/tags/v$version^{commit}" || true)
+    tagged=$(in_git rev-parse -q --verify "refs/tags/v$version^{commit}" || true)
     if [[ -n $tagged && $tagged != "$commit" ]]; then
         echo "the tag v$version names ${tagged:0:12}, but ${commit:0:12} released $version"
         return 1
@@ -110,10 +129,10 @@ install_line() {
 }
 
 # toolchain PACKAGE...: the installed packages that builds depend on, as
-# Debian's .buildinfo lists them: those given, every Essential one, and
-# everything they depend on, each as "NAME:ARCH (= VERSION)", sorted. A
-# dependency is the installed package of that name (or that provides it)
-# of the depending package's architecture, else of any.
+# Debian's .buildinfo lists them: those given and everything they depend
+# on, each as "NAME:ARCH (= VERSION)", sorted. A dependency is the installed
+# package of that name (or that provides it) of the depending package's
+# architecture, else of any.
 toolchain() {
     dpkg-query -W -f='${db:Status-Status}\t${Package}:${Architecture}\t${Version}\t${Essential}\t${Depends}, ${Pre-Depends}\t${Provides}\n' |
         awk -F '\t' -v wanted="$*" -v native="$(dpkg --print-architecture)" '
@@ -126,7 +145,6 @@ toolchain() {
                 v = provides[i]; sub(/\(.*/, "", v); gsub(/ /, "", v)
                 if (v != "") by[v] = by[v] " " $2
             }
-            if ($4 == "yes") queue[++q] = $2
         }
         # The installed package that NAME[:ARCH] names for a package of FROM.
         function resolve(name, from,   a, k, i, c, any) {
