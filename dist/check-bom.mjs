@@ -92,9 +92,11 @@ for (const [c, file] of all) {
     if (parsed.toString() !== c.purl) {
       problems.push(`${where}: its package URL '${c.purl}' is not canonical: '${parsed.toString()}'`);
     }
-    if (parsed.type !== 'deb' || parsed.namespace !== 'debian' || parsed.qualifiers?.distro !== 'debian-12' ||
-        parsed.qualifiers?.arch !== 'source' || parsed.name !== c.name || parsed.version !== c.version) {
-      problems.push(`${where}: its package URL '${c.purl}' is not that of the Debian 12 source ${c.name} ${c.version}`);
+    const name = parsed.namespace && parsed.type === 'npm' ? `${parsed.namespace}/${parsed.name}` : parsed.name;
+    const debian = parsed.type === 'deb' && parsed.namespace === 'debian' && parsed.qualifiers?.distro === 'debian-12' &&
+        parsed.qualifiers?.arch === 'source';
+    if (!(debian || parsed.type === 'npm') || name !== c.name || parsed.version !== c.version) {
+      problems.push(`${where}: its package URL '${c.purl}' is not that of the Debian 12 source or the npm package ${c.name} ${c.version}`);
     }
   }
 }

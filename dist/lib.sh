@@ -187,14 +187,24 @@ carried_packages() {
 
 # release_packages: what dist/run needs: the packaging tools, each target's
 # build packages (read_targets first), and the packages that hold the
-# sources the release carries.
+# sources the release carries. (npm's packages, which the page is built
+# with, are install_line --npm's.)
 release_packages() {
     local name
     local -a more
-    printf '%s\n' cmake make rpm dpkg gzip tar zip nodejs
+    printf '%s\n' cmake make rpm dpkg gzip tar zip unzip nodejs
     for name in "${TARGETS[@]}"; do
         IFS=, read -r -a more <<<"${FACT[$name build]}"
         printf '%s\n' "${more[@]}"
     done
     carried_packages
+}
+
+# npm_packages: the npm packages in dist/node_modules that dist/run builds
+# with, as "NAME (= VERSION)", sorted.
+npm_packages() {
+    local name
+    for name in rollup @bjorn3/browser_wasi_shim; do
+        echo "$name (= $(node -p "require('$root/dist/node_modules/$name/package.json').version"))"
+    done | LC_ALL=C sort
 }

@@ -11,8 +11,10 @@
 //
 // MANIFEST has a line for each target, "program NAME JSON ARTIFACT...", with
 // the JSON that packaging wrote of its program (cmake/notices.cmake) and the
-// artifacts that hold it; and for each source the release carries,
-// "source FILE SOURCE VERSION". The same inputs give the same bytes.
+// artifacts that hold it; for each source the release carries, "source FILE
+// SOURCE VERSION"; and for the page, "page FILE TARGET", the target whose
+// program it holds, with the browser WASI from dist/node_modules. The same
+// inputs give the same bytes.
 import { createHash } from 'node:crypto';
 import { readFileSync, readdirSync } from 'node:fs';
 
@@ -90,11 +92,19 @@ function program(file, target, json) {
 }
 
 const held = new Map(); // FILE -> [target, JSON of its program]
+const programs = new Map(); // TARGET -> JSON of its program
 for (const [kind, target, json, ...artifacts] of manifest) {
   if (kind !== 'program') continue;
   const data = JSON.parse(readFileSync(json, 'utf8'));
+  programs.set(target, data);
   for (const artifact of artifacts) held.set(artifact, [target, data]);
 }
+// The page holds its target's program, and the browser WASI it runs under.
+const pages = new Map(); // FILE -> target
+for (const [kind, file, target] of manifest) {
+  if (kind === 'page') pages.set(file, target);
+}
+const shim = JSON.parse(readFileSync(new URL('node_modules/@bjorn3/browser_wasi_shim/package.json', import.meta.url), 'utf8'));
 const carriedFiles = new Map([...sources].map(([key, file]) => [file, key]));
 
 const components = files.map((file) => {
@@ -108,6 +118,20 @@ const components = files.map((file) => {
   if (held.has(file)) {
     const [target, data] = held.get(file);
     component.components = [program(file, target, data)];
+  } else if (pages.has(file)) {
+    const target = pages.get(file);
+    const ref = `${file}#${shim.name}@${shim.version}`;
+    component.description = 'the page that runs rank5 in a web browser';
+    component.licenses = [{ license: { id: 'MIT' } }];
+    component.components = [program(file, target, programs.get(target)), {
+      type: 'library',
+      'bom-ref': ref,
+      name: shim.name,
+      version: shim.version,
+      purl: `pkg:npm/${shim.name.split('/').map(encodeURIComponent).join('/')}@${shim.version}`,
+      licenses: [{ expression: shim.license }],
+    }];
+    dependencies.push({ ref, dependsOn: [] });
   } else if (carriedFiles.has(file)) {
     const [source, at] = carriedFiles.get(file).split(' ');
     component.description = `the complete source of ${source} ${at}, as Debian ships it`;
