@@ -6,8 +6,8 @@
 opens PAGE from file:// in Debian's headless Chromium, driven by Selenium
 through Debian's chromium-driver, with the network cut off, and checks what
 the page shows for each input: rank5's counts beside the values it read, or
-its own message and exit status. With --screenshot it also writes a picture
-of the page after the README's example. Chromium is found on the PATH, or
+its own message and exit status. With --screenshot it runs no test but
+writes the README's picture of the page, as it opens. Chromium is found on the PATH, or
 in the environment's CHROMIUM; as root it runs without its sandbox, which
 it refuses to run as root.
 """
@@ -27,7 +27,6 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 PAGE = None
-SCREENSHOT = None
 
 
 def browser(profile):
@@ -146,19 +145,28 @@ class Page(unittest.TestCase):
         self.assertEqual(loaded, [])
         self.assertTrue(self.driver.current_url.startswith("file://"))
 
-    def test_screenshot(self):
-        if not SCREENSHOT:
-            self.skipTest("no --screenshot asked for")
-        shown = self.rank("3 1 3 2 5")
-        self.assertTrue(shown["ok"], shown)
-        self.driver.find_element(By.ID, "input").click()
-        self.assertTrue(self.driver.save_screenshot(SCREENSHOT))
+def screenshot(page, file):
+    """The README's picture: the page as it opens, with the example ranked."""
+    profile = tempfile.mkdtemp(prefix="rank5-page-")
+    driver = browser(profile)
+    try:
+        driver.get("file://" + os.path.abspath(page))
+        WebDriverWait(driver, 30).until(
+            lambda d: d.find_element(By.TAG_NAME, "body").get_attribute("data-ranked"))
+        if not driver.save_screenshot(file):
+            sys.exit(f"page_test: could not write {file}")
+    finally:
+        driver.quit()
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 if __name__ == "__main__":
     arguments = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     arguments.add_argument("page")
-    arguments.add_argument("--screenshot")
+    arguments.add_argument("--screenshot", help="write the README's picture of the page, and run no test")
     parsed, rest = arguments.parse_known_args()
-    PAGE, SCREENSHOT = parsed.page, parsed.screenshot
+    if parsed.screenshot:
+        screenshot(parsed.page, parsed.screenshot)
+        sys.exit(0)
+    PAGE = parsed.page
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
