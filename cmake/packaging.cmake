@@ -12,18 +12,10 @@ rank5_target_fact(CPACK_RANK5_RPM_ARCHITECTURE "${RANK5_TARGET}" rpm)
 rank5_target_fact(CPACK_RANK5_GLIBC "${RANK5_TARGET}" glibc)
 
 # The program must be what dist/targets says the target ships.
-set(linkage dynamically)
-if(RANK5_STATIC_PIE)
-    set(linkage static-pie)
-elseif(RANK5_LINKED_STATICALLY)
-    set(linkage static)
-elseif(RANK5_STATIC_CXX_RUNTIME)
-    set(linkage dynamic)
-endif()
 if(NOT (kind STREQUAL "pe" AND WIN32) AND NOT (kind STREQUAL "wasm" AND CMAKE_SYSTEM_NAME STREQUAL "WASI")
-        AND NOT (kind STREQUAL linkage AND CMAKE_SYSTEM_NAME STREQUAL "Linux"))
+        AND NOT (kind STREQUAL RANK5_LINKAGE AND CMAKE_SYSTEM_NAME STREQUAL "Linux"))
     message(FATAL_ERROR "dist/targets says ${RANK5_TARGET} is a ${kind} program, but this build "
-        "makes a ${CMAKE_SYSTEM_NAME} program linked ${linkage}: configure it with its preset, "
+        "makes a ${CMAKE_SYSTEM_NAME} program linked ${RANK5_LINKAGE}: configure it with its preset, "
         "which names its toolchain file and sets the options that dist/targets gives")
 endif()
 

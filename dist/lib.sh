@@ -134,13 +134,13 @@ install_line() {
 # package of that name (or that provides it) of the depending package's
 # architecture, else of any.
 toolchain() {
-    dpkg-query -W -f='${db:Status-Status}\t${Package}:${Architecture}\t${Version}\t${Essential}\t${Depends}, ${Pre-Depends}\t${Provides}\n' |
+    dpkg-query -W -f='${db:Status-Status}\t${Package}:${Architecture}\t${Version}\t${Depends}, ${Pre-Depends}\t${Provides}\n' |
         awk -F '\t' -v wanted="$*" -v native="$(dpkg --print-architecture)" '
         $1 == "installed" {
-            n++; id[n] = $2; version[$2] = $3; depends[$2] = $5
+            version[$2] = $3; depends[$2] = $4
             split($2, p, ":"); arch[$2] = p[2]
             by[p[1]] = by[p[1]] " " $2
-            k = split($6, provides, ",")
+            k = split($5, provides, ",")
             for (i = 1; i <= k; i++) {
                 v = provides[i]; sub(/\(.*/, "", v); gsub(/ /, "", v)
                 if (v != "") by[v] = by[v] " " $2
