@@ -47,4 +47,4 @@ add_custom_target(format-check
 # manpage-check lints the manual page with mandoc, which is looked for when it
 # runs.
 add_custom_target(manpage-check
-    COMMAND mandoc -Tlint -W warning "${PROJECT_SOURCE_DIR}/man/rank5.1" VERBATIM)
+    COMMAND mandoc -Tlint -W warning "${PROJECT_SOURCE_DIR}/src/rank5.1" VERBATIM)

@@ -5,7 +5,7 @@
 #    its page, README.md, LICENSE and NOTICES, for any Linux of that machine;
 #  - rank5_VERSION_ARCH.deb (cmake/make-deb.cmake);
 #  - rank5-VERSION-1.RPMARCH.rpm (cmake/make-rpm.cmake).
-# ARCH and RPMARCH are the architecture's names in dist/targets. Everything is
+# ARCH and RPMARCH are the architecture's names in data/targets. Everything is
 # made so that it depends only on the sources and the toolchain: modes are
 # set, not inherited from the umask; every time stamp is the source date;
 # gzip and tar store no name, owner or time of this build.
@@ -28,15 +28,10 @@ execute_process(
         "${staged}/usr/bin/rank5"
     COMMAND_ERROR_IS_FATAL ANY)
 set(CPACK_EXTERNAL_BUILT_PACKAGES "")
-rank5_write_components("${components}" "${CPACK_RANK5_BINARY_DIR}/rank5-components.json"
-    "${staged}/usr/bin/rank5")
+rank5_notices("${staged}/usr/bin/rank5")
+set(notices "${notices_dir}/NOTICES")
 
-# The notices of what the program holds, with the licence texts, for the
-# archive and the RPM.
-set(notices "${CPACK_TOPLEVEL_DIRECTORY}/NOTICES")
-rank5_write_notices("${components}" "${notices}")
-
-# The archive of the static program.
+# The archive: the program and what goes with it, in one folder.
 set(work "${CPACK_TOPLEVEL_DIRECTORY}/tar")
 file(REMOVE_RECURSE "${work}")
 file(MAKE_DIRECTORY "${work}/${name}")
@@ -45,11 +40,7 @@ file(COPY "${staged}/usr/bin/rank5" "${staged}/usr/share/man/man1/rank5.1"
 rank5_set_modes("${work}" "${work}/${name}/rank5")
 rank5_set_times("${work}")
 set(tarball "${CPACK_TOPLEVEL_DIRECTORY}/${name}.tar.gz")
-execute_process(
-    COMMAND tar --create --format=ustar --sort=name --owner=0 --group=0 --numeric-owner
-        "--mtime=@${epoch}" "${name}"
-    COMMAND gzip -9n
-    WORKING_DIRECTORY "${work}" OUTPUT_FILE "${tarball}" COMMAND_ERROR_IS_FATAL ANY)
+rank5_tar("${tarball}" "${work}" "${epoch}" MEMBERS "${name}")
 list(APPEND CPACK_EXTERNAL_BUILT_PACKAGES "${tarball}")
 
 include(${CMAKE_CURRENT_LIST_DIR}/make-deb.cmake)

@@ -1,5 +1,5 @@
 # Makes rank5-VERSION-1.ARCH.rpm from a copy of the staged tree, for
-# make-linux.cmake: a spec file written here, and rpmbuild (Debian's package
+# make-linux.cmake: the spec file of cmake/templates, and rpmbuild (Debian's package
 # rpm) packing the tree as it is, for the RPM architecture of the target
 # (rpmbuild --target builds for any; BuildArch would insist on this
 # machine's). rpm's own steps after %install are off: they would strip with
@@ -52,47 +52,12 @@ string(STRIP "${changelog}" changelog)
 
 # A static program needs nothing, though rpm would have it need the dynamic
 # loader's hash support; a dynamic one needs what rpm finds it needs of glibc.
-set(requires "AutoReq: no\n")
+set(requires "AutoReq: no")
 if(CPACK_RANK5_KIND STREQUAL "dynamic")
     set(requires "")
 endif()
-
 string(REPLACE "%" "%%" description "${CPACK_RANK5_DESCRIPTION}")
-string(JSON program_licence GET "${components}" licence)
-file(WRITE "${work}/rank5.spec"
-    "Name: rank5\n"
-    "Version: ${version}\n"
-    "Release: 1\n"
-    "Summary: ${CPACK_RANK5_RPM_SUMMARY}\n"
-    "License: ${program_licence}\n"
-    "Packager: ${CPACK_RANK5_MAINTAINER}\n"
-    # Everything is under /usr, which rpm --relocate can move, so that a user
-    # can install it without root (as dist/check does).
-    "Prefix: /usr\n"
-    "${requires}"
-    "\n"
-    "%global debug_package %{nil}\n"
-    "%global __os_install_post %{nil}\n"
-    "%global _build_id_links none\n"
-    "\n"
-    "%description\n"
-    "${description}\n"
-    "\n"
-    "%install\n"
-    "cp -pR '${root}/.' %{buildroot}/\n"
-    "\n"
-    "%files\n"
-    "%{_bindir}/rank5\n"
-    "%{_mandir}/man1/rank5.1.gz\n"
-    "%dir %{_docdir}/rank5\n"
-    "%doc %{_docdir}/rank5/CHANGELOG\n"
-    "%doc %{_docdir}/rank5/README.md\n"
-    "%dir %{_datadir}/licenses/rank5\n"
-    "%license %{_datadir}/licenses/rank5/LICENSE\n"
-    "%license %{_datadir}/licenses/rank5/NOTICES\n"
-    "\n"
-    "%changelog\n"
-    "${changelog}\n")
+configure_file("${templates}/rank5.spec.in" "${work}/rank5.spec" @ONLY)
 
 execute_process(
     COMMAND "${RANK5_RPMBUILD}" -bb --quiet --target "${rpm_arch}-linux"

@@ -17,6 +17,59 @@ endif()
 include(${CMAKE_CURRENT_LIST_DIR}/package-tree.cmake)
 set(ENV{TZ} UTC0)
 set(work "${CPACK_TOPLEVEL_DIRECTORY}/zip")
+
+# rank5_windows_readme(OUT TEXT): of the README's TEXT, its title and first
+# paragraph with the blank line after it, and each section (its subsections
+# with it) whose heading is one of those a Windows user needs.
+function(rank5_windows_readme out text)
+    set(result "")
+    set(sections OFF)
+    set(words OFF)
+    set(done OFF)
+    set(blank OFF)
+    set(keep OFF)
+    set(kept 0)
+    set(first ON)
+    while(NOT text STREQUAL "")
+        string(FIND "${text}" "\n" at)
+        if(at LESS 0)
+            set(line "${text}")
+            set(text "")
+        else()
+            string(SUBSTRING "${text}" 0 ${at} line)
+            math(EXPR at "${at} + 1")
+            string(SUBSTRING "${text}" ${at} -1 text)
+        endif()
+        if(NOT first AND line MATCHES "^(#+) ")
+            set(sections ON)
+            string(LENGTH "${CMAKE_MATCH_1}" level)
+            if(NOT keep OR level LESS_EQUAL kept)
+                set(keep OFF)
+                if(line MATCHES "^#+ (Input|Exit status|On Windows|Licences and sources)$")
+                    set(keep ON)
+                endif()
+                set(kept ${level})
+            endif()
+        endif()
+        if(NOT sections)
+            if(line STREQUAL "" AND words)
+                set(done ON)
+            elseif(NOT line STREQUAL "" AND NOT first)
+                set(words ON)
+            endif()
+            if(NOT done)
+                string(APPEND result "${line}\n")
+            elseif(line STREQUAL "" AND NOT blank)
+                set(blank ON)
+                string(APPEND result "\n")
+            endif()
+        elseif(keep)
+            string(APPEND result "${line}\n")
+        endif()
+        set(first OFF)
+    endwhile()
+    set(${out} "${result}" PARENT_SCOPE)
+endfunction()
 set(folder "${work}/${name}")
 file(REMOVE_RECURSE "${work}")
 file(MAKE_DIRECTORY "${folder}")
@@ -32,39 +85,22 @@ endforeach()
 list(GET programs 0 program)
 execute_process(COMMAND "${CPACK_RANK5_STRIP}" "${program}" COMMAND_ERROR_IS_FATAL ANY)
 
-rank5_write_components("${components}" "${CPACK_RANK5_BINARY_DIR}/rank5-components.json" "${program}")
-rank5_write_notices("${components}" "${work}/NOTICES")
-file(READ "${work}/NOTICES" notices)
+rank5_notices("${program}")
+file(READ "${notices_dir}/NOTICES" notices)
 file(READ "${source}/README.md" readme)
 file(READ "${source}/LICENSE" licence)
 if(windows)
     # Of the README, what a Windows user needs: its first paragraph, and the
     # sections (with their subsections) headed "Input", "Exit status", "On
     # Windows" and "Licences and sources".
-    execute_process(
-        COMMAND awk [[NR > 1 && /^#+ / {
-                sections = 1
-                level = index($0, " ") - 1
-                if (!keep || level <= kept) {
-                    keep = /^#+ (Input|Exit status|On Windows|Licences and sources)$/
-                    kept = level
-                }
-            }
-            !sections {
-                if (/^$/ && words) done = 1
-                if (!/^$/ && NR > 1) words = 1
-                if (!done || /^$/ && !blank++) print
-                next
-            }
-            keep]] "${source}/README.md"
-        OUTPUT_VARIABLE readme COMMAND_ERROR_IS_FATAL ANY)
+    rank5_windows_readme(readme "${readme}")
     # And the manual page, as text: mandoc's, without the overstrikes that
     # make bold and underline on a terminal.
     find_program(RANK5_MANDOC mandoc)
     if(NOT RANK5_MANDOC)
         message(FATAL_ERROR "make-zip: mandoc was not found (apt-get install mandoc)")
     endif()
-    execute_process(COMMAND "${RANK5_MANDOC}" -T ascii "${source}/man/rank5.1"
+    execute_process(COMMAND "${RANK5_MANDOC}" -T ascii "${source}/src/rank5.1"
         OUTPUT_VARIABLE manual COMMAND_ERROR_IS_FATAL ANY)
     string(ASCII 8 backspace)
     string(REGEX REPLACE "[^\n]${backspace}" "" manual "${manual}")
@@ -74,7 +110,7 @@ if(windows)
     endforeach()
     set(texts README.txt LICENSE.txt NOTICES.txt MANUAL.txt)
 else()
-    file(READ "${source}/man/rank5.1" manual)
+    file(READ "${source}/src/rank5.1" manual)
     set(texts README.md LICENSE NOTICES rank5.1)
 endif()
 foreach(text readme licence notices manual)

@@ -1,4 +1,4 @@
-# The release artifacts of RANK5_TARGET, a line of dist/targets: on Linux a
+# The release artifacts of RANK5_TARGET, a line of data/targets: on Linux a
 # Debian package, an RPM and an archive of the static program
 # (cmake/make-linux.cmake), for Windows and WASI a ZIP (cmake/make-zip.cmake).
 # cpack stages what the install rules install and hands it to that script,
@@ -11,12 +11,12 @@ rank5_target_fact(CPACK_RANK5_ARCHITECTURE "${RANK5_TARGET}" deb)
 rank5_target_fact(CPACK_RANK5_RPM_ARCHITECTURE "${RANK5_TARGET}" rpm)
 rank5_target_fact(CPACK_RANK5_GLIBC "${RANK5_TARGET}" glibc)
 
-# The program must be what dist/targets says the target ships.
+# The program must be what data/targets says the target ships.
 if(NOT (kind STREQUAL "pe" AND WIN32) AND NOT (kind STREQUAL "wasm" AND CMAKE_SYSTEM_NAME STREQUAL "WASI")
         AND NOT (kind STREQUAL RANK5_LINKAGE AND CMAKE_SYSTEM_NAME STREQUAL "Linux"))
-    message(FATAL_ERROR "dist/targets says ${RANK5_TARGET} is a ${kind} program, but this build "
+    message(FATAL_ERROR "data/targets says ${RANK5_TARGET} is a ${kind} program, but this build "
         "makes a ${CMAKE_SYSTEM_NAME} program linked ${RANK5_LINKAGE}: configure it with its preset, "
-        "which names its toolchain file and sets the options that dist/targets gives")
+        "which names its toolchain file and sets the options that data/targets gives")
 endif()
 
 set(CPACK_PACKAGE_NAME rank5)
@@ -26,13 +26,32 @@ set(CPACK_RANK5_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_RANK5_BINARY_DIR "${PROJECT_BINARY_DIR}")
 set(CPACK_RANK5_STRIP "${CMAKE_STRIP}")
 set(CPACK_RANK5_OBJDUMP "${CMAKE_OBJDUMP}")
+set(CPACK_RANK5_READELF "${CMAKE_READELF}")
+if(NOT CPACK_RANK5_READELF)
+    set(CPACK_RANK5_READELF readelf)
+endif()
+# The symbol of main: the C name with the compiler's label prefix (_ for
+# 32-bit Windows).
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dM -E -x c++ /dev/null
+    OUTPUT_VARIABLE macros COMMAND_ERROR_IS_FATAL ANY)
+set(prefix "")
+if(macros MATCHES "#define __USER_LABEL_PREFIX__ ([A-Za-z_]*)")
+    set(prefix "${CMAKE_MATCH_1}")
+endif()
+set(CPACK_RANK5_MAIN_SYMBOL "${prefix}main")
+# The notices are written by release/components.mjs, under Node.js.
+find_program(RANK5_NODE NAMES node nodejs)
+if(NOT RANK5_NODE)
+    message(FATAL_ERROR "packaging needs Node.js for the notices (apt-get install nodejs)")
+endif()
+set(CPACK_RANK5_NODE "${RANK5_NODE}")
 set(CPACK_RANK5_TARGET "${RANK5_TARGET}")
 set(CPACK_RANK5_KIND "${kind}")
 
 # The program carries the C and C++ runtimes in it, so its artifacts carry
 # their notices, and a .deb names their sources (Built-Using). The link
 # writes a map of what went into the program, from which
-# cmake/notices.cmake finds them.
+# release/components.mjs finds them.
 set(CPACK_RANK5_LINK_MAP "${CMAKE_CURRENT_BINARY_DIR}/rank5.map")
 target_link_options(rank5 PRIVATE "LINKER:-Map=${CPACK_RANK5_LINK_MAP}")
 

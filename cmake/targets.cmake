@@ -1,4 +1,4 @@
-# The CMake reader of dist/targets, the release targets' facts: the first
+# The CMake reader of data/targets, the release targets' facts: the first
 # line that is not a comment names the columns, and a fact is taken by its
 # column's name.
 #
@@ -9,7 +9,7 @@
 # the table does not have.
 include_guard(GLOBAL)
 
-set(RANK5_TARGETS_FILE "${CMAKE_CURRENT_LIST_DIR}/../dist/targets")
+set(RANK5_TARGETS_FILE "${CMAKE_CURRENT_LIST_DIR}/../data/targets")
 get_filename_component(RANK5_TARGETS_FILE "${RANK5_TARGETS_FILE}" ABSOLUTE)
 
 # The table's lines that are not comments, each with its values separated by
@@ -43,7 +43,7 @@ function(rank5_target_fact out name column)
     string(REPLACE "|" ";" columns "${header}")
     list(FIND columns "${column}" at)
     if(at LESS 0)
-        message(FATAL_ERROR "dist/targets has no column '${column}'")
+        message(FATAL_ERROR "data/targets has no column '${column}'")
     endif()
     list(LENGTH columns width)
     foreach(line IN LISTS lines)
@@ -52,7 +52,7 @@ function(rank5_target_fact out name column)
         if(first STREQUAL name)
             list(LENGTH row length)
             if(NOT length EQUAL width)
-                message(FATAL_ERROR "dist/targets: the line of ${name} has ${length} values "
+                message(FATAL_ERROR "data/targets: the line of ${name} has ${length} values "
                     "for ${width} columns")
             endif()
             list(GET row ${at} value)
@@ -60,5 +60,5 @@ function(rank5_target_fact out name column)
             return()
         endif()
     endforeach()
-    message(FATAL_ERROR "'${name}' is not a target that dist/targets names")
+    message(FATAL_ERROR "'${name}' is not a target that data/targets names")
 endfunction()

@@ -11,7 +11,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 if(RANK5_TARGET)
     rank5_release("${PROJECT_SOURCE_DIR}" "${PROJECT_VERSION}" version_name epoch)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-        "${PROJECT_SOURCE_DIR}/CHANGELOG" "${PROJECT_SOURCE_DIR}/man/rank5.1")
+        "${PROJECT_SOURCE_DIR}/CHANGELOG" "${PROJECT_SOURCE_DIR}/src/rank5.1")
 else()
     rank5_source_date_epoch("${PROJECT_SOURCE_DIR}" epoch)
     set(version_name "${PROJECT_VERSION}")

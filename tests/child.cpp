@@ -106,7 +106,7 @@ std::string from_start(const std::string& word)
     return std::string(start) + "/" + word;
 }
 
-// A release target's facts that the suite needs, as dist/targets gives them.
+// A release target's facts that the suite needs, as data/targets gives them.
 struct Target {
     const char* name;
     const char* kind;      // static-pie, static, pe or wasm
@@ -124,7 +124,7 @@ const Target& target_row(const std::string& name)
                                    std::end(targets),
                                    [&](const Target& target) { return name == target.name; });
     if (row == std::end(targets)) {
-        bad_setting("RANK5_TEST_TARGET", name, "a target that dist/targets names");
+        bad_setting("RANK5_TEST_TARGET", name, "a target that data/targets names");
     }
     return *row;
 }

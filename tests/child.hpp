@@ -14,7 +14,7 @@ using std::chrono::milliseconds;
 
 // What the suite tests, read from the environment when it runs, so that one
 // build of the suite tests any target's program:
-//   RANK5_TEST_TARGET    a release target, a name in dist/targets: its program
+//   RANK5_TEST_TARGET    a release target, a name in data/targets: its program
 //                        in build/NAME, run under its emulator, on its
 //                        platform (default: the rank5 built beside the suite)
 //   RANK5_TEST_PROGRAM   the program instead of the target's

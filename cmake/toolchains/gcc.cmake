@@ -14,7 +14,7 @@ string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR "${rank5_triple}")
 find_program(rank5_compiler ${rank5_compiler_name} NO_CACHE)
 if(NOT rank5_compiler)
     message(FATAL_ERROR "${rank5_compiler_name} was not found: "
-        "install the target's packages, which dist/targets names")
+        "install the target's packages, which data/targets names")
 endif()
 set(CMAKE_CXX_COMPILER ${rank5_compiler})
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
@@ -25,12 +25,8 @@ endif()
 # architecture as Debian and RPM do.
 set(CMAKE_LIBRARY_ARCHITECTURE ${rank5_triple})
 
-# Libraries and headers come from the target's tree only; programs run here.
+# The target's own tree, where libraries and headers are looked for.
 set(CMAKE_FIND_ROOT_PATH /usr/${rank5_triple})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Debian's cross compilers come with a C library of their own under
 # /usr/TRIPLET, built from another version of glibc than the one Debian's
@@ -41,7 +37,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 if(NOT rank5_multiarch STREQUAL "-")
     if(NOT EXISTS /usr/lib/${rank5_multiarch}/libc.a)
         message(FATAL_ERROR "/usr/lib/${rank5_multiarch}/libc.a was not found: "
-            "install the target's packages, which dist/targets names")
+            "install the target's packages, which data/targets names")
     endif()
     execute_process(COMMAND ${rank5_compiler} -xc++ -E -v - INPUT_FILE /dev/null
         OUTPUT_QUIET ERROR_VARIABLE verbose COMMAND_ERROR_IS_FATAL ANY)

@@ -1,10 +1,9 @@
 # The toolchain of a release target: RANK5_TARGET names its line in
-# dist/targets, whose compiler, triplet and multiarch columns say what builds
-# it. The
-# presets name this file and set RANK5_TARGET; by hand,
+# data/targets, whose compiler, triplet and multiarch columns say what builds
+# it. The target preset names this file and sets RANK5_TARGET; by hand,
 #   cmake -S . -B build/NAME --toolchain cmake/toolchains/target.cmake -DRANK5_TARGET=NAME
 if(NOT RANK5_TARGET)
-    message(FATAL_ERROR "cmake/toolchains/target.cmake needs RANK5_TARGET, a name in dist/targets")
+    message(FATAL_ERROR "cmake/toolchains/target.cmake needs RANK5_TARGET, a name in data/targets")
 endif()
 # The checks that CMake compiles in projects of their own read this file too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES RANK5_TARGET)
@@ -18,3 +17,9 @@ if(rank5_kind STREQUAL "wasm")
 else()
     include(${CMAKE_CURRENT_LIST_DIR}/gcc.cmake)
 endif()
+
+# Libraries and headers come from the target's tree only; programs run here.
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

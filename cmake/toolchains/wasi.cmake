@@ -14,12 +14,7 @@ find_program(rank5_compiler ${rank5_compiler_name} NO_CACHE)
 find_program(rank5_strip NAMES llvm-strip llvm-strip-14 NO_CACHE)
 if(NOT rank5_compiler OR NOT rank5_strip)
     message(FATAL_ERROR "${rank5_compiler_name} or llvm-strip was not found: "
-        "install the target's packages, which dist/targets names")
+        "install the target's packages, which data/targets names")
 endif()
 set(CMAKE_CXX_COMPILER ${rank5_compiler})
 set(CMAKE_STRIP ${rank5_strip})
-
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

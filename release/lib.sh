@@ -1,13 +1,17 @@
 # shellcheck shell=bash
-# What dist/run, dist/check and .ci/run share; sourced, with $root set to the
-# top of the sources.
+# What release/make, release/check and the tests of the release share;
+# sourced, with $root set to the top of the sources.
 # shellcheck disable=SC2034,SC2154  # the sourcing script sets root and reads FACT
 
-# read_targets: reads dist/targets into TARGETS, the target names in order,
+# The environment that release/make builds in, whatever the caller's: the
+# builds see nothing else but the number of jobs and TMPDIR.
+FIXED_ENVIRONMENT=(PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 TZ=UTC0)
+
+# read_targets: reads data/targets into TARGETS, the target names in order,
 # FACT, keyed "NAME COLUMN", so that ${FACT[linux-arm64 deb]} is arm64, and
 # COLUMNS_OF_TARGETS. The first line that is not a comment names the columns.
 read_targets() {
-    local file=$root/dist/targets line i
+    local file=$root/data/targets line i
     local -a columns=() row
     TARGETS=()
     declare -gA FACT=()
@@ -19,7 +23,7 @@ read_targets() {
             continue
         fi
         if ((${#row[@]} != ${#columns[@]})); then
-            echo "dist/targets: the line of ${row[0]} has ${#row[@]} values for ${#columns[@]} columns" >&2
+            echo "data/targets: the line of ${row[0]} has ${#row[@]} values for ${#columns[@]} columns" >&2
             return 1
         fi
         TARGETS+=("${row[0]}")
@@ -30,17 +34,43 @@ read_targets() {
     COLUMNS_OF_TARGETS=("${columns[@]}")
 }
 
-# read_targets_with COLUMN...: read_targets, and stops, naming it, when the table lacks a column
-# that the caller reads, so that ${FACT[NAME COLUMN]} is then always set.
+# read_targets_with COLUMN...: read_targets, and stops, naming it, when the
+# table lacks a column that the caller reads, so that ${FACT[NAME COLUMN]}
+# is then always set.
 read_targets_with() {
     read_targets || exit 1
     local column
     for column in "$@"; do
         [[ " ${COLUMNS_OF_TARGETS[*]} " == *" $column "* ]] || {
-            echo "dist/targets: no column '$column'" >&2
+            echo "data/targets: no column '$column'" >&2
             exit 1
         }
     done
+}
+
+# artifact KIND [NAME]: the file name of an artifact of the release of
+# $version: the target NAME's deb, rpm, tarball or zip, or the release's
+# source, page, buildinfo or bom.
+artifact() {
+    case $1 in
+    deb) echo "rank5_${version}_${FACT[$2 deb]}.deb" ;;
+    rpm) echo "rank5-$version-1.${FACT[$2 rpm]}.rpm" ;;
+    tarball) echo "rank5-$version-$2.tar.gz" ;;
+    zip) echo "rank5-$version-$2.zip" ;;
+    source) echo "rank5-$version.tar.gz" ;;
+    page) echo "rank5-$version.html" ;;
+    buildinfo) echo "rank5-$version.buildinfo" ;;
+    bom) echo "rank5-$version.cdx.json" ;;
+    *) return 1 ;;
+    esac
+}
+
+# artifacts NAME: the names of all the target NAME's artifacts, one a line.
+artifacts() {
+    case ${FACT[$1 kind]} in
+    pe | wasm) artifact zip "$1" ;;
+    *) artifact deb "$1" && artifact rpm "$1" && artifact tarball "$1" ;;
+    esac
 }
 
 # in_git ARGUMENT...: git on these sources, whoever owns them: a user who
@@ -48,41 +78,52 @@ read_targets_with() {
 in_git() { git -c safe.directory="$root" -C "$root" "$@"; }
 
 # is_clone: whether these sources are a git clone of their own.
-is_clone() { [[ $(in_git rev-parse --show-toplevel 2>/dev/null) == "$root" ]]; }
+is_clone() {
+    local top
+    top=$(in_git rev-parse --show-toplevel 2>/dev/null) || return 1
+    [[ $top == "$root" ]]
+}
 
 # source_files: the files of these sources that a release ships in its
 # source tarball, NUL-separated and sorted: what git tracks here, or in a
 # tree that is not a clone, every file but what builds and checks make.
 source_files() {
+    local -a files
     if is_clone; then
-        in_git ls-files -z
+        mapfile -d '' files < <(in_git ls-files -z) && wait $! || return 1
     else
-        (cd "$root" && find . \( -path ./build -o -path ./.git -o -path ./CMakeUserPresets.json \
-            -o -path ./dist/node_modules \) -prune -o -type f -printf '%P\0')
-    fi | LC_ALL=C sort -z
+        mapfile -d '' files < <(cd "$root" && find . \( -path ./build -o -path ./.git -o -path ./CMakeUserPresets.json \
+            -o -path ./release/node_modules \) -prune -o -type f -printf '%P\0') && wait $! || return 1
+    fi
+    ((${#files[@]})) || return 1
+    printf '%s\0' "${files[@]}" | LC_ALL=C sort -z
 }
 
 # released_tree VERSION: where the sources are a git clone whose newest
 # CHANGELOG entry is a release, the tree is still that of the commit that
 # dated the entry, which released VERSION (and which its tag vVERSION, where
 # there is one, names): a shipped file changed since would give other bytes
-# under the released name. Prints what is wrong, and fails.
+# under the released name. Prints what is wrong, and fails; a command that
+# fails on the way is a failure too.
 released_tree() {
-    local version=$1 trailer commit changed tagged
+    local version=$1 trailer commits commit changed tagged
     is_clone || return 0
-    trailer=$(grep -m 1 '^ -- ' "$root/CHANGELOG")
-    commit=$(in_git log --format=%H -S"$trailer" -- CHANGELOG | tail -n 1)
+    trailer=$(grep -m 1 '^ -- ' "$root/CHANGELOG") || { echo "CHANGELOG has no trailer" && return 1; }
+    commits=$(in_git log --format=%H -S"$trailer" -- CHANGELOG) || { echo "git log fails here" && return 1; }
+    commit=${commits##*$'\n'}
     if [[ -z $commit ]]; then
         echo "CHANGELOG's entry for $version is dated, but no commit has dated it: commit the release"
         return 1
     fi
-    changed=$(in_git diff --name-only "$commit" --)
+    changed=$(in_git diff --name-only "$commit" --) || { echo "git diff fails here" && return 1; }
     if [[ -n $changed ]]; then
         echo "$version was released by ${commit:0:12}, and these have changed since: ${changed//$'\n'/ }"
         echo "start the next version's entry in CHANGELOG, UNRELEASED (HACKING: Releases)"
         return 1
     fi
-    tagged=$(in_git rev-parse -q --verify "refs/tags/v$version^{commit}" || true)
+    tagged=$(in_git tag --list "v$version") || { echo "git tag fails here" && return 1; }
+    [[ -z $tagged ]] || tagged=$(in_git rev-parse --verify "refs/tags/v$version^{commit}") ||
+        { echo "the tag v$version names no commit" && return 1; }
     if [[ -n $tagged && $tagged != "$commit" ]]; then
         echo "the tag v$version names ${tagged:0:12}, but ${commit:0:12} released $version"
         return 1
@@ -92,37 +133,42 @@ released_tree() {
 # missing PACKAGE...: the packages of those that are not installed, one a
 # line, each once. dpkg-query answers for any architecture's package.
 missing() {
-    local package
+    local package status
+    local -A seen=()
     for package in "$@"; do
-        dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q ' installed$' || echo "$package"
-    done | awk '!seen[$0]++'
+        [[ -z ${seen[$package]-} ]] || continue
+        seen[$package]=1
+        status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) || status=""
+        [[ $status == *' installed' ]] || echo "$package"
+    done
 }
 
 # install_line [--npm] PACKAGE...: the one command line that, run as root,
 # installs those of the packages that are missing: the foreign architectures
 # that they name first, then apt-get, which asks nothing; and with --npm,
-# where dist/check's validators from npm are not in dist/node_modules, npm
-# and them. Prints nothing when nothing is missing.
+# where the npm packages that release/make and release/check need are not
+# in release/node_modules, npm and them. Prints nothing when nothing is
+# missing.
 install_line() {
     local -a lacking steps=()
-    local arch npm=no
+    local arch npm=no native foreign
     [[ ${1-} != --npm ]] || { npm=yes && shift; }
-    [[ -d $root/dist/node_modules ]] || [[ $npm == no ]] || npm=needed
+    [[ -d $root/release/node_modules ]] || [[ $npm == no ]] || npm=needed
     mapfile -t lacking < <(missing "$@")
     if [[ $npm == needed ]]; then
         command -v npm >/dev/null || lacking+=(npm)
         mapfile -t -O "${#lacking[@]}" lacking < <(missing ca-certificates)
     fi
     if ((${#lacking[@]})); then
+        native=$(dpkg --print-architecture) && foreign=$(dpkg --print-foreign-architectures) || return 1
         for arch in $(printf '%s\n' "${lacking[@]}" | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
-            [[ $arch == "$(dpkg --print-architecture)" ]] ||
-                dpkg --print-foreign-architectures | grep -qx "$arch" ||
+            [[ $arch == "$native" || $'\n'$foreign$'\n' == *$'\n'$arch$'\n'* ]] ||
                 steps+=("dpkg --add-architecture $arch")
         done
         steps+=("apt-get update"
             "DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${lacking[*]}")
     fi
-    [[ $npm != needed ]] || steps+=("npm ci --prefix '$root/dist' --omit=optional --no-audit --no-fund")
+    [[ $npm != needed ]] || steps+=("npm ci --prefix '$root/release' --omit=optional --no-audit --no-fund")
     local line
     printf -v line ' && %s' "${steps[@]}"
     ((${#steps[@]} == 0)) || echo "${line# && }"
@@ -180,15 +226,17 @@ toolchain() {
 }
 
 # carried_packages: the Debian packages that hold the sources that a release
-# carries, as dist/components names them.
+# carries: the carried column of data/components, read by its name.
 carried_packages() {
-    awk '!/^#/ && NF >= 4 && $3 != "-" { print $3 }' "$root/dist/components" | sort -u
+    awk '/^[[:space:]]*(#|$)/ { next }
+        !named { for (i = 1; i <= NF; i++) at[$i] = i; named = 1; next }
+        $at["carried"] != "-" { print $at["carried"] }' "$root/data/components" | LC_ALL=C sort -u
 }
 
-# release_packages: what dist/run needs: the packaging tools, each target's
-# build packages (read_targets first), and the packages that hold the
-# sources the release carries. (npm's packages, which the page is built
-# with, are install_line --npm's.)
+# release_packages: what release/make needs: the packaging tools, each
+# target's build packages (read_targets first), and the packages that hold
+# the sources the release carries. (npm's packages, which the page and the
+# bill of materials are made with, are install_line --npm's.)
 release_packages() {
     local name
     local -a more
@@ -200,11 +248,11 @@ release_packages() {
     carried_packages
 }
 
-# npm_packages: the npm packages in dist/node_modules that dist/run builds
-# with, as "NAME (= VERSION)", sorted.
+# npm_packages: the npm packages in release/node_modules that release/make
+# builds with, as "NAME (= VERSION)", sorted.
 npm_packages() {
     local name
     for name in rollup @bjorn3/browser_wasi_shim; do
-        echo "$name (= $(node -p "require('$root/dist/node_modules/$name/package.json').version"))"
+        echo "$name (= $(node -p "require('$root/release/node_modules/$name/package.json').version"))"
     done | LC_ALL=C sort
 }

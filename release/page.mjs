@@ -1,8 +1,8 @@
-// node dist/page.mjs WASM NOTICES VERSION >PAGE
+// node release/page.mjs WASM NOTICES VERSION >PAGE
 // Writes rank5-VERSION.html, the page that runs rank5 in a browser: one file
 // that holds everything it needs and loads nothing from anywhere, whose
 // policy (Content-Security-Policy) lets it load nothing. It holds the WASM
-// module's bytes as they are (base64), the script of dist/page/app.mjs
+// module's bytes as they are (base64), the script of src/page/app.mjs
 // bundled with browser_wasi_shim by rollup, and the notices: those of the
 // program (NOTICES, from the WASI ZIP) and those of browser_wasi_shim. The
 // same inputs give the same bytes.
@@ -16,12 +16,13 @@ const require = createRequire(join(here, 'package.json'));
 const { rollup } = require('rollup');
 
 const [wasmFile, noticesFile, version] = process.argv.slice(2);
+const page = join(here, '..', 'src', 'page');
 const shimFolder = join(here, 'node_modules', '@bjorn3', 'browser_wasi_shim');
 const shim = JSON.parse(readFileSync(join(shimFolder, 'package.json'), 'utf8'));
 
 const bundle = await rollup({
-  input: join(here, 'page', 'app.mjs'),
-  // Bare imports are the shim's, from dist/node_modules.
+  input: join(page, 'app.mjs'),
+  // Bare imports are the shim's, from release/node_modules.
   plugins: [{
     name: 'rank5-modules',
     resolveId(id) {
@@ -44,10 +45,10 @@ const shimNotices = [
 const notices = `${readFileSync(noticesFile, 'utf8').replace(/\r\n/g, '\n')}\n${shimNotices}`;
 const wasm = readFileSync(wasmFile).toString('base64').replace(/.{1,76}/g, '$&\n').trimEnd();
 
-const page = readFileSync(join(here, 'page', 'page.html'), 'utf8')
+const html = readFileSync(join(page, 'page.html'), 'utf8')
   .replaceAll('@VERSION@', escape(version))
   .replaceAll('@SHIM@', escape(`${shim.name} ${shim.version}`))
   .replace('@NOTICES@', () => escape(notices))
   .replace('@WASM@', () => wasm)
   .replace('@SCRIPT@', () => script);
-process.stdout.write(page);
+process.stdout.write(html);

@@ -1,0 +1,531 @@
+// The release's bill of materials, in CycloneDX 1.6 JSON: written from the
+// components documents that packaging left in each target's build folder
+// (release/components.mjs), and read to check a release against it. The
+// bill of materials of a release is data: nothing in it is run.
+//
+//   node release/bom.mjs write DIR VERSION EPOCH BUILD >BOM
+//       the bill of materials of the release in DIR, whose targets were
+//       built in BUILD/NAME
+//   node release/bom.mjs carried PACKAGE BUILD
+//       the release's file that the programs' components name for the
+//       source that the Debian package PACKAGE holds (nothing where no
+//       program links it)
+//   node release/bom.mjs check BOM SUMS
+//   node release/bom.mjs contents BOM ARTIFACT [--program FILE] [--notices FILE] [--licence SPDX]
+//   node release/bom.mjs sources BOM UNPACKED
+//       the problems, one a line, of the bill of materials (valid CycloneDX,
+//       package URLs, SPDX expressions, every file of SUMS with its sum, the
+//       sources that the programs' licences ask for); of what the ARTIFACT
+//       holds, against it (the program's sum, the notices, the RPM's
+//       License); and of each complete source it names, unpacked in
+//       UNPACKED/FILE, against the Debian package that holds it
+import { createHash } from 'node:crypto';
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { artifacts, readTable, root, targets } from './tables.mjs';
+
+const require = createRequire(import.meta.url);
+const sha256 = (file) => createHash('sha256').update(readFileSync(file)).digest('hex');
+const property = (name, value) => ({ name, value });
+
+// A package URL as the purl specification writes one for a Debian source
+// package, in canonical form: the name percent-encoded, the version too but
+// for the epoch's colon and the plus, which it leaves as they are, and the
+// qualifiers sorted by key. The check compares each with what a purl
+// library makes of it.
+const version_ = (text) => encodeURIComponent(text).replace(/%3A/g, ':').replace(/%2B/g, '+');
+const purl = (source, at) =>
+  `pkg:deb/debian/${encodeURIComponent(source)}@${version_(at)}?arch=source&distro=debian-12`;
+
+// The components document of each target built in BUILD, by target.
+function documents(build) {
+  const found = new Map();
+  for (const target of targets().values()) {
+    const file = `${build}/${target.name}/notices/rank5-components.json`;
+    if (existsSync(file)) found.set(target.name, JSON.parse(readFileSync(file, 'utf8')));
+  }
+  return found;
+}
+
+function write(dir, version, epoch, build) {
+  const names = artifacts(version);
+  const docs = documents(build);
+  const files = readdirSync(dir).filter((f) => f !== 'SHA256SUMS' && f !== names.bom).sort();
+  // The complete source that the release carries of a component, by
+  // "SOURCE VERSION", where the release holds it.
+  const carried = new Map();
+  for (const doc of docs.values()) {
+    for (const c of doc.components) {
+      if (c['source-file'] && files.includes(c['source-file'])) carried.set(`${c.source} ${c.version}`, c['source-file']);
+    }
+  }
+  const carriedFiles = new Map([...carried].map(([key, file]) => [file, key]));
+  const dependencies = [{ ref: 'rank5', dependsOn: [] }];
+  const systemGlibc = 'system:glibc';
+  let dynamic = false;
+
+  // The program of TARGET as the artifact FILE holds it: each build linked
+  // into it, the Debian binary packages whose files the link used, named by
+  // the package URL of the Debian source their code comes from. A dynamic
+  // program depends on the system's glibc.
+  const program = (file, target, json) => {
+    const ref = `${file}#rank5`;
+    const components = json.components.map((c) => {
+      const id = `${ref}#${c.source}@${c.version}`;
+      const source = carried.get(`${c.source} ${c.version}`);
+      const component = {
+        type: 'library',
+        'bom-ref': id,
+        name: c.source,
+        version: c.version,
+        purl: purl(c.source, c.version),
+        licenses: [{ expression: c.licence }],
+        properties: [
+          ...c.packages.map((p) => property('debian:package', p)),
+          ...c.builders.map((b) => property('debian:built-by', b)),
+          ...c.files.map((f) => property('rank5:linked', f)),
+        ],
+      };
+      if (source) {
+        component.externalReferences = [{
+          type: 'source-distribution',
+          url: source,
+          comment: 'the complete source, in this release',
+          hashes: [{ alg: 'SHA-256', content: sha256(`${dir}/${source}`) }],
+        }];
+      }
+      dependencies.push({ ref: id, dependsOn: [] });
+      return component;
+    });
+    const needs = json.kind === 'dynamic' ? [systemGlibc] : [];
+    dynamic ||= needs.length > 0;
+    dependencies.push({ ref, dependsOn: needs });
+    return {
+      type: 'application',
+      'bom-ref': ref,
+      name: 'rank5',
+      version,
+      description: `rank5 for the release target ${target}`,
+      hashes: [{ alg: 'SHA-256', content: json.sha256 }],
+      licenses: [{ expression: json.licence }],
+      properties: [
+        property('rank5:target', target),
+        ...(json.glibc ? [property('rank5:needs-glibc', json.glibc)] : []),
+      ],
+      components,
+    };
+  };
+
+  const held = new Map(); // artifact -> its target
+  let pageTarget;
+  for (const target of targets().values()) {
+    if (!docs.has(target.name)) continue;
+    for (const file of names.of(target)) held.set(file, target.name);
+    if (target.kind === 'wasm') pageTarget ??= target.name;
+  }
+  const shim = JSON.parse(readFileSync(`${root}/release/node_modules/@bjorn3/browser_wasi_shim/package.json`, 'utf8'));
+
+  const components = files.map((file) => {
+    const component = {
+      type: 'file',
+      'bom-ref': `file:${file}`,
+      name: file,
+      version,
+      hashes: [{ alg: 'SHA-256', content: sha256(`${dir}/${file}`) }],
+    };
+    if (held.has(file)) {
+      component.components = [program(file, held.get(file), docs.get(held.get(file)))];
+    } else if (file === names.page && pageTarget) {
+      // The page holds its target's program, and the browser WASI it runs under.
+      const ref = `${file}#${shim.name}@${shim.version}`;
+      component.description = 'the page that runs rank5 in a web browser';
+      component.licenses = [{ license: { id: 'MIT' } }];
+      component.components = [program(file, pageTarget, docs.get(pageTarget)), {
+        type: 'library',
+        'bom-ref': ref,
+        name: shim.name,
+        version: shim.version,
+        purl: `pkg:npm/${shim.name.split('/').map(encodeURIComponent).join('/')}@${shim.version}`,
+        licenses: [{ expression: shim.license }],
+      }];
+      dependencies.push({ ref, dependsOn: [] });
+    } else if (carriedFiles.has(file)) {
+      const [source, at] = carriedFiles.get(file).split(' ');
+      component.description = `the complete source of ${source} ${at}, as Debian ships it`;
+      component.properties = [property('rank5:source-of', purl(source, at))];
+    } else if (file === names.buildinfo) {
+      component.description = 'the Debian packages, with their versions, that built the release';
+    } else {
+      component.description = 'the source of the release';
+      component.licenses = [{ license: { id: 'MIT' } }];
+    }
+    dependencies.push({ ref: `file:${file}`, dependsOn: [] });
+    return component;
+  });
+  if (dynamic) {
+    components.push({
+      type: 'library',
+      'bom-ref': systemGlibc,
+      name: 'glibc',
+      description: 'the C library of the system that a dynamic program runs on, not part of the release',
+      scope: 'required',
+    });
+    dependencies.push({ ref: systemGlibc, dependsOn: [] });
+  }
+  dependencies.sort((a, b) => a.ref.localeCompare(b.ref));
+
+  // A name-based (version 5) UUID from the files' sums: the same release has
+  // the same serial number, another release another.
+  const digest = createHash('sha1')
+    .update(Buffer.from('6ba7b8119dad11d180b400c04fd430c8', 'hex')) // the URL namespace
+    .update(components.filter((c) => c.type === 'file').map((c) => `${c.hashes[0].content}  ${c.name}\n`).join(''))
+    .digest('hex');
+  const uuid = [
+    digest.slice(0, 8),
+    digest.slice(8, 12),
+    `5${digest.slice(13, 16)}`,
+    ((parseInt(digest.slice(16, 18), 16) & 0x3f) | 0x80).toString(16) + digest.slice(18, 20),
+    digest.slice(20, 32),
+  ].join('-');
+
+  const bom = {
+    bomFormat: 'CycloneDX',
+    specVersion: '1.6',
+    serialNumber: `urn:uuid:${uuid}`,
+    version: 1,
+    metadata: {
+      timestamp: new Date(Number(epoch) * 1000).toISOString().replace(/\.000Z$/, 'Z'),
+      component: {
+        type: 'application',
+        'bom-ref': 'rank5',
+        name: 'rank5',
+        version,
+        licenses: [{ license: { id: 'MIT' } }],
+      },
+    },
+    components,
+    dependencies,
+  };
+  process.stdout.write(`${JSON.stringify(bom, null, 2)}\n`);
+}
+
+function carriedFile(pkg, build) {
+  const files = new Set();
+  for (const doc of documents(build).values()) {
+    for (const c of doc.components) if (c.carried === pkg) files.add(c['source-file']);
+  }
+  if (files.size > 1) throw new Error(`the programs link more than one version of what ${pkg} holds: ${[...files].join(', ')}`);
+  if (files.size) console.log([...files][0]);
+}
+
+// ---- Reading a release's bill of materials.
+
+// The bill of materials in FILE, and its programs: for each artifact of the
+// release, the program it holds (a CycloneDX application), with its target,
+// and the libraries linked into it.
+function read(file) {
+  const bom = JSON.parse(readFileSync(file, 'utf8'));
+  const programs = new Map();
+  for (const f of (bom.components ?? []).filter((c) => c.type === 'file')) {
+    for (const p of (f.components ?? []).filter((c) => c.type === 'application')) {
+      programs.set(f.name, {
+        target: p.properties?.find((q) => q.name === 'rank5:target')?.value,
+        sha256: p.hashes?.[0]?.content,
+        licence: p.licenses?.[0]?.expression,
+        libraries: (p.components ?? []).filter((c) => c.type === 'library').map((l) => ({
+          name: l.name,
+          version: l.version,
+          licence: l.licenses?.[0]?.expression,
+          source: l.externalReferences?.find((r) => r.type === 'source-distribution')?.url,
+          linked: (l.properties ?? []).filter((q) => q.name === 'rank5:linked').map((q) => q.value),
+        })),
+      });
+    }
+  }
+  return { bom, programs };
+}
+
+// The conjuncts of an SPDX expression's tree, at its top level.
+function conjuncts(node, found = []) {
+  if (node.conjunction === 'and') {
+    conjuncts(node.left, found);
+    conjuncts(node.right, found);
+  } else {
+    found.push(node);
+  }
+  return found;
+}
+
+async function check(bomFile, sumsFile) {
+  const CDX = require('@cyclonedx/cyclonedx-library');
+  const { PackageURL } = require('packageurl-js');
+  const parseSpdx = require('spdx-expression-parse');
+  const spdxIds = new Set(require('spdx-license-ids'));
+  const spdxExceptions = new Set(require('spdx-exceptions'));
+  const problems = [];
+  const text = readFileSync(bomFile, 'utf8');
+  const errors = await new CDX.Validation.JsonStrictValidator(CDX.Spec.Version.v1dot6).validate(text);
+  if (errors) problems.push(`it is not valid CycloneDX 1.6: ${JSON.stringify(errors)}`);
+  let bom;
+  let programs;
+  try {
+    ({ bom, programs } = read(bomFile));
+  } catch (error) {
+    return [`it is not JSON: ${error.message}`];
+  }
+
+  // Every component, nested ones too.
+  const all = [];
+  const walk = (list, file) => {
+    for (const c of list ?? []) {
+      all.push([c, file ?? c.name]);
+      walk(c.components, file ?? c.name);
+    }
+  };
+  walk(bom.components);
+
+  // An SPDX expression's licence and exception ids.
+  const spdxProblems = (expression, where) => {
+    let tree;
+    try {
+      tree = parseSpdx(expression);
+    } catch {
+      return [`${where}: '${expression}' is not an SPDX expression`];
+    }
+    const found = [];
+    const visit = (node) => {
+      if (node.conjunction) {
+        visit(node.left);
+        visit(node.right);
+        return;
+      }
+      if (node.license && !node.license.startsWith('LicenseRef-') && !spdxIds.has(node.license)) {
+        found.push(`${where}: ${node.license} is not an id of the SPDX licence list`);
+      }
+      if (node.exception && !spdxExceptions.has(node.exception)) {
+        found.push(`${where}: ${node.exception} is not an id of the SPDX exception list`);
+      }
+    };
+    visit(tree);
+    return found;
+  };
+
+  const refs = new Set([bom.metadata?.component?.['bom-ref'], ...all.map(([c]) => c['bom-ref'])]);
+  for (const [c, file] of all) {
+    const where = c['bom-ref'] ?? file;
+    for (const l of c.licenses ?? []) {
+      if (l.expression) problems.push(...spdxProblems(l.expression, where));
+      if (l.license?.id && !spdxIds.has(l.license.id)) problems.push(`${where}: ${l.license.id} is not an SPDX id`);
+    }
+    if (!c.purl) continue;
+    let parsed;
+    try {
+      parsed = PackageURL.fromString(c.purl);
+    } catch (error) {
+      problems.push(`${where}: its package URL '${c.purl}' does not parse: ${error.message}`);
+      continue;
+    }
+    if (parsed.toString() !== c.purl) {
+      problems.push(`${where}: its package URL '${c.purl}' is not canonical: '${parsed.toString()}'`);
+    }
+    const name = parsed.namespace && parsed.type === 'npm' ? `${parsed.namespace}/${parsed.name}` : parsed.name;
+    const debian = parsed.type === 'deb' && parsed.namespace === 'debian' && parsed.qualifiers?.distro === 'debian-12' &&
+        parsed.qualifiers?.arch === 'source';
+    if (!(debian || parsed.type === 'npm') || name !== c.name || parsed.version !== c.version) {
+      problems.push(`${where}: its package URL '${c.purl}' is not that of the Debian 12 source or the npm package ${c.name} ${c.version}`);
+    }
+  }
+  for (const d of bom.dependencies ?? []) {
+    if (!refs.has(d.ref)) problems.push(`a dependency names ${d.ref}, which is no component`);
+    for (const r of d.dependsOn ?? []) if (!refs.has(r)) problems.push(`${d.ref} depends on ${r}, which is no component`);
+  }
+  if (!(bom.dependencies ?? []).some((d) => d.ref === bom.metadata?.component?.['bom-ref'])) {
+    problems.push('its metadata component has no dependency entry');
+  }
+
+  // The files: SHA256SUMS's, each with its sum, and no others.
+  const bomName = bomFile.replace(/.*\//, '');
+  const listed = new Map(readFileSync(sumsFile, 'utf8').split('\n').filter(Boolean).map((line) => {
+    const [sum, name] = line.split(/ [ *]/);
+    return [name, sum];
+  }));
+  const files = new Map((bom.components ?? []).filter((c) => c.type === 'file').map((c) => [c.name, c]));
+  for (const [name, sum] of listed) {
+    if (name === bomName) continue;
+    if (!files.has(name)) problems.push(`it does not list ${name}`);
+    else if (files.get(name).hashes?.[0]?.content !== sum) problems.push(`it gives ${name} another sum`);
+  }
+  for (const name of files.keys()) {
+    if (!listed.has(name)) problems.push(`it lists ${name}, which SHA256SUMS does not`);
+  }
+
+  // Each program: its licence is MIT and all of its components', a
+  // conjunction, of which a choice of licences can only be a term in
+  // parentheses; the artifacts of one target hold one program; a static
+  // Linux program holds glibc, whose source the release carries; and a
+  // program that links a component under the LGPL, but for files that
+  // data/components frees from it (glibc's start files), names its complete
+  // source.
+  const kinds = targets();
+  const exempt = new Map();
+  for (const row of readTable('components')) {
+    if (!row.files.includes('*') && row.carried === '-') {
+      exempt.set(row.source, [...(exempt.get(row.source) ?? []), ...row.files.split(',')]);
+    }
+  }
+  const sums = new Map();
+  for (const [name, p] of programs) {
+    try {
+      if (!conjuncts(parseSpdx(p.licence ?? '')).some((n) => n.license === 'MIT' && !n.exception)) {
+        problems.push(`${name}: its program's licence is not MIT and its components' licences`);
+      }
+    } catch {
+      // spdxProblems has named it.
+    }
+    if (sums.has(p.target) && sums.get(p.target)[1] !== p.sha256) {
+      problems.push(`${sums.get(p.target)[0]} and ${name} do not hold the same program`);
+    }
+    sums.set(p.target, [name, p.sha256]);
+    const kind = kinds.get(p.target)?.kind;
+    if (['static', 'static-pie'].includes(kind) && !p.libraries.some((l) => l.name === 'glibc' && l.source)) {
+      problems.push(`the program in ${name} is static, but the bill of materials names no glibc with its source in it`);
+    }
+    for (const l of p.libraries) {
+      if (l.source || !/(^|[ (])LGPL-[^ ]+( AND| OR|\)|$)/.test(l.licence ?? '')) continue;
+      const needs = l.linked.filter((f) => !(exempt.get(l.name) ?? []).includes(f));
+      if (needs.length) {
+        problems.push(`the program in ${name} links ${l.name} ${l.version} (${needs.join(', ')}) under the LGPL, but the release carries no source of it`);
+      }
+    }
+  }
+  return problems;
+}
+
+// What the ARTIFACT holds, against the bill of materials: its program, its
+// notices (plain text, or a Debian copyright file, which gives them in its
+// fields, a space before each line, after its Format and other fields), and
+// an RPM's License.
+function contents(bomFile, artifact, { program, notices, licence }) {
+  const p = read(bomFile).programs.get(artifact);
+  if (!p) return [`the bill of materials names no program in ${artifact}`];
+  const problems = [];
+  if (program && sha256(program) !== p.sha256) {
+    problems.push(`the program in ${artifact} is not the one the bill of materials gives for it`);
+  }
+  if (licence !== undefined && licence !== p.licence) {
+    problems.push(`${artifact}'s License is not its program's, ${p.licence}`);
+  }
+  if (notices === undefined) return problems;
+  if (!existsSync(notices)) return [...problems, `${artifact} holds no notices`];
+  let lines = readFileSync(notices, 'utf8').replace(/\r/g, '').split('\n');
+  if (lines[0].startsWith('Format: ')) {
+    lines = lines.slice(lines.indexOf('Comment:') + 1).map((line) => line.replace(/^ /, ''));
+  }
+  const { version } = read(bomFile).bom.metadata?.component ?? {};
+  if (!lines[0].startsWith(`rank5 ${version} for ${p.target}: `)) {
+    problems.push(`the notices in ${artifact} are not those of rank5 ${version} for ${p.target}`);
+  }
+  if (!lines.includes(`The program's licence, in SPDX: ${p.licence}`)) {
+    problems.push(`the notices in ${artifact} do not give the program's licence as the bill of materials does, ${p.licence}`);
+  }
+  for (const l of p.libraries) {
+    if (!lines.includes(`${l.name} ${l.version}: ${l.licence}`)) {
+      problems.push(`the notices in ${artifact} do not name ${l.name} ${l.version} with its licence, ${l.licence}`);
+    }
+  }
+  for (const ref of [...new Set(p.licence?.match(/LicenseRef-[A-Za-z0-9.-]*/g) ?? [])].sort()) {
+    if (!lines.includes(`==== ${ref} ====`) && !lines.includes(`License: ${ref}`)) {
+      problems.push(`the notices in ${artifact} do not give the text of ${ref}`);
+    }
+  }
+  return problems;
+}
+
+// Each complete source that the bill of materials names, unpacked in
+// UNPACKED/FILE: one folder SOURCE-VERSION/ holding every file of the tree
+// that the Debian package installs under /usr/src, with the package's own
+// sums, and nothing else, whose debian/changelog is of that version.
+function sources(bomFile, unpacked) {
+  const problems = [];
+  const carriers = new Map(readTable('components').filter((r) => r.files === '*' && r.carried !== '-')
+    .map((r) => [r.source, r.carried]));
+  const seen = new Set();
+  for (const p of read(bomFile).programs.values()) {
+    for (const l of p.libraries) {
+      if (!l.source || seen.has(l.source)) continue;
+      seen.add(l.source);
+      const into = `${unpacked}/${l.source}`;
+      if (!existsSync(into)) {
+        problems.push(`${l.source}, the complete source of ${l.name} ${l.version}, is missing`);
+        continue;
+      }
+      const pkg = carriers.get(l.name);
+      const sumsFile = `/var/lib/dpkg/info/${pkg}.md5sums`;
+      let installed = '';
+      try {
+        installed = execFileSync('dpkg-query', ['-W', '-f=${Version}', pkg], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+      } catch {
+        // not installed
+      }
+      if (!pkg || installed !== l.version || !existsSync(sumsFile)) {
+        problems.push(`${l.source} cannot be checked here: ${pkg} ${l.version} is not installed`);
+        continue;
+      }
+      const folder = `${l.name}-${l.version}`;
+      if (readdirSync(into).join(' ') !== folder) {
+        problems.push(`${l.source} does not hold ${folder}/ alone`);
+        continue;
+      }
+      const tree = execFileSync('dpkg', ['-L', pkg], { encoding: 'utf8' }).split('\n')
+        .find((path) => /^\/usr\/src\/[^/]+$/.test(path)).slice(1);
+      const wanted = new Map();
+      for (const line of readFileSync(sumsFile, 'utf8').split('\n')) {
+        const [, sum, path] = line.match(/^([0-9a-f]{32}) {2}(.*)$/) ?? [];
+        if (path?.startsWith(`${tree}/`)) wanted.set(path.slice(tree.length + 1), sum);
+      }
+      const held = [];
+      const walk = (dir, prefix) => {
+        for (const name of readdirSync(dir).sort()) {
+          const path = `${dir}/${name}`;
+          if (statSync(path).isDirectory()) walk(path, `${prefix}${name}/`);
+          else held.push(`${prefix}${name}`);
+        }
+      };
+      walk(`${into}/${folder}`, '');
+      const differ = [...held.filter((f) => !wanted.has(f)), ...[...wanted.keys()].filter((f) => !held.includes(f))];
+      if (differ.length) {
+        problems.push(`${l.source} does not hold the files of ${pkg} ${l.version}:`, ...differ.slice(0, 10).map((f) => `  ${f}`));
+      }
+      for (const f of held.filter((name) => wanted.has(name))) {
+        const sum = createHash('md5').update(readFileSync(`${into}/${folder}/${f}`)).digest('hex');
+        if (sum !== wanted.get(f)) problems.push(`  ${l.source}: ${f}: FAILED`);
+      }
+      const changelog = `${into}/${folder}/debian/changelog`;
+      if (!existsSync(changelog) || !readFileSync(changelog, 'utf8').startsWith(`${l.name} (${l.version}) `)) {
+        problems.push(`${l.source} is not the source of ${l.name} ${l.version}, by its debian/changelog`);
+      }
+    }
+  }
+  return problems;
+}
+
+const [command, ...args] = process.argv.slice(2);
+const print = (problems) => { for (const p of problems) console.log(p); };
+if (command === 'write') {
+  write(...args);
+} else if (command === 'carried') {
+  carriedFile(...args);
+} else if (command === 'check') {
+  print(await check(...args));
+} else if (command === 'contents') {
+  const [bomFile, artifact, ...rest] = args;
+  const options = {};
+  for (let i = 0; i < rest.length; i += 2) options[rest[i].replace(/^--/, '')] = rest[i + 1];
+  print(contents(bomFile, artifact, options));
+} else if (command === 'sources') {
+  print(sources(...args));
+} else {
+  console.error('usage: node release/bom.mjs write|carried|check|contents|sources ...');
+  process.exit(2);
+}
