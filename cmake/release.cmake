@@ -9,9 +9,11 @@
 # A snapshot's artifacts bear the version VERSION~snapshot, which sorts
 # before VERSION, so that no file of a snapshot takes a release's name.
 #
-#   cmake -D SOURCE=DIR -P cmake/release.cmake
+#   cmake -D SOURCE=DIR [-D CLOCK=ignore] -P cmake/release.cmake
 # checks the release in DIR and prints the artifacts' version, their date
-# (seconds since 1970) and "release" or "snapshot"; included, this defines
+# (seconds since 1970) and "release" or "snapshot" (with CLOCK=ignore, for
+# the verifier, which judges the clock itself, whatever the clock says of
+# the date); included, this defines
 #   rank5_release(SOURCE VERSION OUT_NAME OUT_EPOCH)
 #       those checks, and the artifacts' version and date
 #   rank5_source_date_epoch(SOURCE OUT)
@@ -76,7 +78,7 @@ function(rank5_release source version out_name out_epoch)
     # The clock itself: string(TIMESTAMP) would give SOURCE_DATE_EPOCH.
     execute_process(COMMAND date -u +%s OUTPUT_VARIABLE now OUTPUT_STRIP_TRAILING_WHITESPACE
         COMMAND_ERROR_IS_FATAL ANY)
-    if(time GREATER now)
+    if(time GREATER now AND NOT CLOCK STREQUAL "ignore")
         execute_process(COMMAND date -u -R -d "@${time}" OUTPUT_VARIABLE dated
             OUTPUT_STRIP_TRAILING_WHITESPACE)
         message(FATAL_ERROR "CHANGELOG: the newest entry is dated ${dated}, which is "

@@ -143,35 +143,70 @@ missing() {
     done
 }
 
-# install_line [--npm] PACKAGE...: the one command line that, run as root,
-# installs those of the packages that are missing: the foreign architectures
-# that they name first, then apt-get, which asks nothing; and with --npm,
-# where the npm packages that release/make and release/check need are not
-# in release/node_modules, npm and them. Prints nothing when nothing is
-# missing.
+# install_line PACKAGE...: the one command line that, run as root,
+# installs those of the packages that are missing: the foreign
+# architectures that they name first, then apt-get, which asks nothing; and
+# npm, where the npm packages that the release tools need are not in
+# release/node_modules. Prints nothing when nothing is missing.
 install_line() {
     local -a lacking steps=()
-    local arch npm=no native foreign
-    [[ ${1-} != --npm ]] || { npm=yes && shift; }
-    [[ -d $root/release/node_modules ]] || [[ $npm == no ]] || npm=needed
+    local arch native foreign
     mapfile -t lacking < <(missing "$@")
-    if [[ $npm == needed ]]; then
+    if [[ ! -d $root/release/node_modules ]]; then
         command -v npm >/dev/null || lacking+=(npm)
         mapfile -t -O "${#lacking[@]}" lacking < <(missing ca-certificates)
     fi
-    if ((${#lacking[@]})); then
-        native=$(dpkg --print-architecture) && foreign=$(dpkg --print-foreign-architectures) || return 1
-        for arch in $(printf '%s\n' "${lacking[@]}" | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
-            [[ $arch == "$native" || $'\n'$foreign$'\n' == *$'\n'$arch$'\n'* ]] ||
-                steps+=("dpkg --add-architecture $arch")
-        done
-        steps+=("apt-get update"
-            "DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${lacking[*]}")
-    fi
-    [[ $npm != needed ]] || steps+=("npm ci --prefix '$root/release' --omit=optional --no-audit --no-fund")
+    ((${#lacking[@]})) || return 0
+    native=$(dpkg --print-architecture) && foreign=$(dpkg --print-foreign-architectures) || return 1
+    for arch in $(printf '%s\n' "${lacking[@]}" | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+        [[ $arch == "$native" || $'\n'$foreign$'\n' == *$'\n'$arch$'\n'* ]] ||
+            steps+=("dpkg --add-architecture $arch")
+    done
+    steps+=("apt-get update"
+        "DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${lacking[*]}")
     local line
     printf -v line ' && %s' "${steps[@]}"
-    ((${#steps[@]} == 0)) || echo "${line# && }"
+    echo "${line# && }"
+}
+
+# npm_step: the command that installs, from the npm registry, the npm
+# packages that the release tools need, pinned by release/package-lock.json,
+# into release/node_modules, where they are not there.
+npm_step() {
+    [[ -d $root/release/node_modules ]] ||
+        printf 'npm ci --prefix %q --omit=optional --no-audit --no-fund\n' "$root/release"
+}
+
+# missing_steps PACKAGE...: what must be installed before the release tools
+# run: the command line to run as root, and the step to run as yourself,
+# which fetches from the npm registry. Prints nothing when nothing is
+# missing.
+missing_steps() {
+    local line npm
+    line=$(install_line "$@") || return 1
+    npm=$(npm_step)
+    [[ -z $line ]] || echo "as root: $line"
+    [[ -z $npm ]] || echo "then, as yourself (from the npm registry): $npm"
+}
+
+# plain: its input, with every byte but a printable ASCII one, a tab and a
+# newline shown as \xHH, so that nothing that comes from a release can
+# write to the terminal.
+plain() { LC_ALL=C perl -pe 's/[^\t\n\x20-\x7e]/sprintf("\\x%02x", ord($&))/ge'; }
+
+# source_commit: the commit of rank5's repository that these sources are:
+# in a clone, HEAD, said to have uncommitted changes where the tree has
+# them; else what COMMIT, in a tree unpacked from a source tarball, says.
+source_commit() {
+    local commit changes
+    if is_clone; then
+        commit=$(in_git rev-parse HEAD) && changes=$(in_git status --porcelain --untracked-files=no) || return 1
+        if [[ -n $changes ]]; then echo "$commit, with uncommitted changes"; else echo "$commit"; fi
+    elif [[ -f $root/COMMIT ]]; then
+        head -n 1 "$root/COMMIT"
+    else
+        echo "unknown"
+    fi
 }
 
 # toolchain PACKAGE...: the installed packages that builds depend on, as
