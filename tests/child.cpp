@@ -166,7 +166,6 @@ Settings read_settings()
         const std::string kind = row.kind;
         tunables = row.tunables;
         emulator = row.emulator;
-        std::replace(emulator.begin(), emulator.end(), ',', ' ');
         program = RANK5_SOURCE_DIR "/build/" + s.target + "/rank5";
         if (kind == "pe") {
             s.platform = "windows";
@@ -178,14 +177,23 @@ Settings read_settings()
         }
     }
     s.program = from_start(from_environment("RANK5_TEST_PROGRAM", program));
-    // An emulator ./FILE is the FILE beside the program.
-    if (emulator.rfind("./", 0) == 0) {
-        emulator = s.program.substr(0, s.program.rfind('/') + 1) + emulator.substr(2);
-    }
-    std::istringstream launcher(
-        from_environment("RANK5_TEST_LAUNCHER", emulator == "-" ? "" : emulator));
-    for (std::string word; launcher >> word;) {
-        s.launcher.push_back(from_start(word));
+    // The launcher given, its words separated by whitespace; else the
+    // target's emulator, its words separated by commas, in which ./FILE is
+    // the FILE beside the program (whose path may hold spaces).
+    const char* given = std::getenv("RANK5_TEST_LAUNCHER");
+    if (given != nullptr && *given != '\0') {
+        std::istringstream words(given);
+        for (std::string word; words >> word;) {
+            s.launcher.push_back(from_start(word));
+        }
+    } else if (emulator != "-") {
+        std::istringstream words(emulator);
+        for (std::string word; std::getline(words, word, ',');) {
+            if (word.rfind("./", 0) == 0) {
+                word = s.program.substr(0, s.program.rfind('/') + 1) + word.substr(2);
+            }
+            s.launcher.push_back(word);
+        }
     }
     s.cases = count_from_environment("RANK5_TEST_CASES", s.launcher.empty() ? "2000" : "200");
     s.tunables = count_from_environment("RANK5_TEST_TUNABLES", tunables);
