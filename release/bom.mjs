@@ -6,10 +6,6 @@
 //   node release/bom.mjs write DIR VERSION EPOCH BUILD >BOM
 //       the bill of materials of the release in DIR, whose targets were
 //       built in BUILD/NAME
-//   node release/bom.mjs carried PACKAGE BUILD
-//       the release's file that the programs' components name for the
-//       source that the Debian package PACKAGE holds (nothing where no
-//       program links it)
 //   node release/bom.mjs check BOM SUMS
 //   node release/bom.mjs contents BOM ARTIFACT [--program FILE] [--notices FILE] [--licence SPDX]
 //   node release/bom.mjs sources BOM UNPACKED
@@ -20,9 +16,9 @@
 //       License); and of each complete source it names, unpacked in
 //       UNPACKED/FILE, against the Debian package that holds it
 import { createHash } from 'node:crypto';
-import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { commonLicences, dep5Names, dep5Text, idsOf, licenceText, textHeading } from './components.mjs';
 import { artifacts, readTable, root, targets } from './tables.mjs';
 
 const require = createRequire(import.meta.url);
@@ -152,6 +148,7 @@ function write(dir, version, epoch, build) {
       dependencies.push({ ref, dependsOn: [] });
     } else if (carriedFiles.has(file)) {
       const [source, at] = carriedFiles.get(file).split(' ');
+      component.version = at;
       component.description = `the complete source of ${source} ${at}, as Debian ships it`;
       component.properties = [property('rank5:source-of', purl(source, at))];
     } else if (file === names.buildinfo) {
@@ -208,15 +205,6 @@ function write(dir, version, epoch, build) {
     dependencies,
   };
   process.stdout.write(`${JSON.stringify(bom, null, 2)}\n`);
-}
-
-function carriedFile(pkg, build) {
-  const files = new Set();
-  for (const doc of documents(build).values()) {
-    for (const c of doc.components) if (c.carried === pkg) files.add(c['source-file']);
-  }
-  if (files.size > 1) throw new Error(`the programs link more than one version of what ${pkg} holds: ${[...files].join(', ')}`);
-  if (files.size) console.log([...files][0]);
 }
 
 // ---- Reading a release's bill of materials.
@@ -418,10 +406,10 @@ function contents(bomFile, artifact, { program, notices, licence }) {
   }
   if (notices === undefined) return problems;
   if (!existsSync(notices)) return [...problems, `${artifact} holds no notices`];
-  let lines = readFileSync(notices, 'utf8').replace(/\r/g, '').split('\n');
-  if (lines[0].startsWith('Format: ')) {
-    lines = lines.slice(lines.indexOf('Comment:') + 1).map((line) => line.replace(/^ /, ''));
-  }
+  const whole = readFileSync(notices, 'utf8').replace(/\r/g, '');
+  let lines = whole.split('\n');
+  const dep5 = lines[0].startsWith('Format: ');
+  if (dep5) lines = lines.slice(lines.indexOf('Comment:') + 1).map((line) => line.replace(/^ /, ''));
   const { version } = read(bomFile).bom.metadata?.component ?? {};
   if (!lines[0].startsWith(`rank5 ${version} for ${p.target}: `)) {
     problems.push(`the notices in ${artifact} are not those of rank5 ${version} for ${p.target}`);
@@ -434,42 +422,43 @@ function contents(bomFile, artifact, { program, notices, licence }) {
       problems.push(`the notices in ${artifact} do not name ${l.name} ${l.version} with its licence, ${l.licence}`);
     }
   }
-  for (const ref of [...new Set(p.licence?.match(/LicenseRef-[A-Za-z0-9.-]*/g) ?? [])].sort()) {
-    if (!lines.includes(`==== ${ref} ====`) && !lines.includes(`License: ${ref}`)) {
-      problems.push(`the notices in ${artifact} do not give the text of ${ref}`);
-    }
+  // The full text of each licence and exception of the program's licence:
+  // in plain notices under its heading; in a Debian copyright file in the
+  // License paragraph of each licence, which holds the texts of the
+  // exceptions used with it, or, for a licence that Debian keeps, says
+  // where its text is.
+  for (const id of idsOf(p.licence ?? '')) {
+    let given;
+    if (!dep5) given = lines.includes(`==== ${textHeading(id)} ====`);
+    else if (id === 'MIT') given = whole.includes('\nLicense: Expat\n');
+    else if (commonLicences[id]) given = whole.includes(`\nLicense: ${dep5Names[id] ?? id}\n`);
+    else given = whole.includes(dep5Text(licenceText(id)));
+    if (!given) problems.push(`the notices in ${artifact} do not give the text of ${id}`);
   }
   return problems;
 }
 
 // Each complete source that the bill of materials names, unpacked in
-// UNPACKED/FILE: one folder SOURCE-VERSION/ holding every file of the tree
-// that the Debian package installs under /usr/src, with the package's own
-// sums, and nothing else, whose debian/changelog is of that version.
+// UNPACKED/FILE, beside the Debian package that holds it, fetched by its
+// version and unpacked in UNPACKED/FILE.package: one folder SOURCE-VERSION/
+// holding every file of the package's tree under /usr/src, with the
+// package's own sums, and nothing else, whose debian/changelog is of that
+// version.
 function sources(bomFile, unpacked) {
   const problems = [];
-  const carriers = new Map(readTable('components').filter((r) => r.files === '*' && r.carried !== '-')
-    .map((r) => [r.source, r.carried]));
   const seen = new Set();
   for (const p of read(bomFile).programs.values()) {
     for (const l of p.libraries) {
       if (!l.source || seen.has(l.source)) continue;
       seen.add(l.source);
       const into = `${unpacked}/${l.source}`;
+      const pkg = `${unpacked}/${l.source}.package`;
       if (!existsSync(into)) {
-        problems.push(`${l.source}, the complete source of ${l.name} ${l.version}, is missing`);
+        problems.push(`${l.source}, the complete source of ${l.name} ${l.version}, is not given`);
         continue;
       }
-      const pkg = carriers.get(l.name);
-      const sumsFile = `/var/lib/dpkg/info/${pkg}.md5sums`;
-      let installed = '';
-      try {
-        installed = execFileSync('dpkg-query', ['-W', '-f=${Version}', pkg], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
-      } catch {
-        // not installed
-      }
-      if (!pkg || installed !== l.version || !existsSync(sumsFile)) {
-        problems.push(`${l.source} cannot be checked here: ${pkg} ${l.version} is not installed`);
+      if (!existsSync(`${pkg}/DEBIAN/md5sums`)) {
+        problems.push(`${l.source} cannot be checked here: the package that holds it was not fetched`);
         continue;
       }
       const folder = `${l.name}-${l.version}`;
@@ -477,10 +466,10 @@ function sources(bomFile, unpacked) {
         problems.push(`${l.source} does not hold ${folder}/ alone`);
         continue;
       }
-      const tree = execFileSync('dpkg', ['-L', pkg], { encoding: 'utf8' }).split('\n')
-        .find((path) => /^\/usr\/src\/[^/]+$/.test(path)).slice(1);
+      const trees = readdirSync(`${pkg}/usr/src`);
+      const tree = `usr/src/${trees[0]}`;
       const wanted = new Map();
-      for (const line of readFileSync(sumsFile, 'utf8').split('\n')) {
+      for (const line of readFileSync(`${pkg}/DEBIAN/md5sums`, 'utf8').split('\n')) {
         const [, sum, path] = line.match(/^([0-9a-f]{32}) {2}(.*)$/) ?? [];
         if (path?.startsWith(`${tree}/`)) wanted.set(path.slice(tree.length + 1), sum);
       }
@@ -494,8 +483,9 @@ function sources(bomFile, unpacked) {
       };
       walk(`${into}/${folder}`, '');
       const differ = [...held.filter((f) => !wanted.has(f)), ...[...wanted.keys()].filter((f) => !held.includes(f))];
-      if (differ.length) {
-        problems.push(`${l.source} does not hold the files of ${pkg} ${l.version}:`, ...differ.slice(0, 10).map((f) => `  ${f}`));
+      if (trees.length !== 1 || differ.length) {
+        problems.push(`${l.source} does not hold the files of the package that holds the source of ${l.name} ${l.version}:`,
+          ...differ.slice(0, 10).map((f) => `  ${f}`));
       }
       for (const f of held.filter((name) => wanted.has(name))) {
         const sum = createHash('md5').update(readFileSync(`${into}/${folder}/${f}`)).digest('hex');
@@ -514,8 +504,6 @@ const [command, ...args] = process.argv.slice(2);
 const print = (problems) => { for (const p of problems) console.log(p); };
 if (command === 'write') {
   write(...args);
-} else if (command === 'carried') {
-  carriedFile(...args);
 } else if (command === 'check') {
   print(await check(...args));
 } else if (command === 'contents') {
@@ -526,6 +514,6 @@ if (command === 'write') {
 } else if (command === 'sources') {
   print(sources(...args));
 } else {
-  console.error('usage: node release/bom.mjs write|carried|check|contents|sources ...');
+  console.error('usage: node release/bom.mjs write|check|contents|sources ...');
   process.exit(2);
 }

@@ -6,18 +6,19 @@
 // Debian source package its code was built from: a package's own source, or
 // where that source only rebuilds another's (as Debian's cross libraries
 // rebuild glibc and GCC), the source in its Built-Using whose version its
-// own version begins with. The licence of each object and member, and
+// own version begins with. A package is an installed one, or one that the
+// build fetched by version (cmake/fetch.cmake), whose folder holds its
+// control files in DEBIAN/. The licence of each object and member, and
 // whether the release must carry a component's source, is in
-// data/components; the target's kind, and a dynamic program's glibc, in
-// data/targets.
+// data/components; the target's kind, C library and, for a dynamic
+// program, glibc, in data/targets.
 //
 // It writes into the folder OUT, for PROGRAM (the program as packaged):
 //   rank5-components.json  the document below, for the bill of materials
-//   NOTICES                the notices, as plain text with the full text of
-//                          every licence
-//   copyright              the notices as a Debian copyright file, which
-//                          points to /usr/share/common-licenses for the
-//                          licence texts that Debian keeps there
+//   NOTICES                the notices, as plain text, with the full text
+//                          of each licence and exception of the program's
+//   copyright              the notices as a Debian copyright file, in its
+//                          machine-readable format
 //   built-using, licence   the .deb's Built-Using and the program's licence,
 //                          a line each
 // The document:
@@ -32,108 +33,142 @@
 //                     the release's file that it is in,
 //         "notes": the texts of data/licences that its notices give,
 //         "files": the objects and archives linked, by name,
-//         "paths": the same, where they are installed,
 //         "packages": "PACKAGE:ARCH VERSION" of each package that holds them,
 //         "builders": "SOURCE VERSION" of those packages' own sources,
 //                     where not the component's,
-//         "copyrights": their Debian copyright files } ] }
-// The notices and the copyright file are, byte for byte, what the CMake code
-// that wrote them before gave, down to how CMake's lists split text.
+//         "copyrights": [ { "package", "file" } ]: their Debian copyright
+//                     files, where they are here } ] }
 // Nothing is written unless all of it can be; a problem goes to stderr.
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { existsSync, readFileSync, realpathSync, writeFileSync } from 'node:fs';
-import { basename, join, resolve } from 'node:path';
+import { basename, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { readTable, root } from './tables.mjs';
 
 const licences = join(root, 'data', 'licences');
-// A text file as CMake's file(READ) gave it: without the CR that ends a line.
-const read = (file) => readFileSync(file, 'utf8').replace(/\r(?=\n|$)/g, '');
+const read = (file) => readFileSync(file, 'utf8');
 const dedupe = (list) => [...new Set(list)];
 const byteOrder = (a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b));
 const sorted = (list) => dedupe(list).sort(byteOrder);
 const sha256 = (file) => createHash('sha256').update(readFileSync(file)).digest('hex');
-const strip = (text) => text.replace(/^[ \t\n\v\f\r]+|[ \t\n\v\f\r]+$/g, '');
+const realPath = (path) => (existsSync(path) ? realpathSync(path) : path);
 
-// A path made absolute, without its . and .., and then with its symbolic
-// links resolved (as it is where it does not exist).
-function realPath(path) {
-  try {
-    return realpathSync(path);
-  } catch {
-    return resolve(path);
-  }
+// The licences whose text Debian keeps in /usr/share/common-licenses, by the
+// name of the file there; every other licence and exception of a program
+// has its text in data/licences, under its SPDX id (MIT's is rank5's
+// LICENSE).
+export const commonLicences = {
+  'LGPL-2.1-or-later': 'LGPL-2.1', 'LGPL-2.0-or-later': 'LGPL-2', 'GPL-2.0-or-later': 'GPL-2',
+  'GPL-3.0-or-later': 'GPL-3', 'Apache-2.0': 'Apache-2.0', 'CC0-1.0': 'CC0-1.0',
+};
+// The short names of Debian's copyright format, where they are not SPDX's.
+export const dep5Names = {
+  MIT: 'Expat', 'LGPL-2.1-or-later': 'LGPL-2.1+', 'LGPL-2.0-or-later': 'LGPL-2+', 'GPL-2.0-or-later': 'GPL-2+',
+  'GPL-3.0-or-later': 'GPL-3+', 'BSD-3-Clause': 'BSD-3-clause', 'BSD-2-Clause': 'BSD-2-clause', 'ZPL-2.1': 'Zope-2.1',
+};
+
+// The licence and exception ids of an SPDX expression, in order.
+export const idsOf = (expression) => dedupe(expression.match(/[A-Za-z][A-Za-z0-9.+-]*/g) ?? [])
+  .filter((id) => !['AND', 'OR', 'WITH'].includes(id));
+
+// The heading under which the notices give the text of the licence or
+// exception ID.
+export function textHeading(id) {
+  if (id === 'MIT') return 'rank5: LICENSE';
+  return commonLicences[id] ? `/usr/share/common-licenses/${commonLicences[id]}` : id;
 }
 
-// dpkg-query's output, with its status and what it wrote on stderr.
-function dpkgQuery(...args) {
-  try {
-    const stdout = execFileSync('dpkg-query', args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
-    return { status: 0, stdout };
-  } catch (error) {
-    const stderr = error.stderr || `${error.message}\n`;
-    return { status: error.status ?? 1, stdout: error.stdout ?? '', stderr };
-  }
-}
-
-// The items of LIST, a CMake list, where the CMake code passed text through
-// one: it is split at each ; that is neither escaped (\;, which stays as a ;)
-// nor inside square brackets, keeping empty items unless EMPTY is false; an
-// empty LIST has none.
-function items(list, empty = true) {
-  const result = [];
-  let item = '';
-  let depth = 0;
-  for (let i = 0; i < list.length; i++) {
-    if (list[i] === '\\' && list[i + 1] === ';') {
-      item += list[++i];
-    } else if (list[i] === ';' && depth === 0) {
-      if (item || empty) result.push(item);
-      item = '';
-    } else {
-      depth += { '[': 1, ']': -1 }[list[i]] ?? 0;
-      item += list[i];
-    }
-  }
-  if (list && (item || empty)) result.push(item);
-  return result;
-}
-// A CMake list without its repeated items.
-const unique = (list) => dedupe(items(list)).join(';');
-// PARTS made one text as set() and list(JOIN) did, which dropped their ;s.
-const glued = (...parts) => items(parts.join(';')).join('');
-
-// The lines of FILE as CMake's file(STRINGS) gave them, as a list: a
-// character that is not printable ASCII (or a tab) ends a line's piece, CR is
-// dropped, and each ; is escaped.
-function strings(file) {
-  const pieces = read(file).replace(/\r/g, '').split('\n').flatMap((line, i, lines) =>
-    line.split(/[^\t\x20-\x7e]+/).filter((piece, j, parts) =>
-      piece || (j === parts.length - 1 && i < lines.length - 1)));
-  return pieces.map((piece) => piece.replace(/;/g, '\\;')).join(';');
-}
-
-// The objects and archive members that the map names where it lists what the
-// output holds, as [PATH, NAME]: the object's or archive's path, and its
-// name with the member, libc.a(fileops.o), sorted as "PATH|NAME". In a GNU ld map that is after
-// "Linker script and memory map", but for its LOAD lines, which name
-// archives searched, not used; an lld map, WebAssembly's, lists only what
-// the output holds.
+// The objects and archive members that gave the output code or data, as
+// [PATH, NAME]: the object's or archive's real path, and its name with the
+// member, libc.a(fileops.o). In a GNU ld map these are the input sections
+// of its memory map (after "Linker script and memory map") that are not
+// empty: a member whose sections were all collected as garbage gave
+// nothing. An lld map, WebAssembly's, gives each input section's size too.
 function linked(map, wasm) {
-  let text = read(map);
-  if (!wasm) {
+  const text = read(map);
+  const found = new Set();
+  if (wasm) {
+    for (const [, size, path] of text.matchAll(/^\s*\S+\s+[0-9a-f]+\s+([0-9a-f]+)\s+(\/[^\s:()]+\.(?:a|o)(?:\([^)\n]*\))?):\(/gm)) {
+      if (parseInt(size, 16) > 0) found.add(path);
+    }
+  } else {
     const at = text.indexOf('\nLinker script and memory map');
     if (at < 0) throw new Error(`${map} is not a GNU ld map`);
-    text = text.slice(at).replace(/\nLOAD [^\n]*/g, '');
+    for (const [, size, path] of text.slice(at).matchAll(/0x[0-9a-f]+\s+(0x[0-9a-f]+)\s+(\/[^\s():]+\.(?:a|o|obj)(?:\([^)\n]*\))?)\s*$/gm)) {
+      if (parseInt(size, 16) > 0) found.add(path);
+    }
   }
-  const found = text.match(/[ \t]\/[^ \t():\n]+\.(a|o|obj)(\([^)\n]*\))?/g) ?? [];
-  const entries = sorted(found.map((entry) => {
-    const path = realPath(/^[^(]+/.exec(entry.slice(1))[0]);
+  const entries = sorted([...found].map((entry) => {
+    const path = realPath(/^[^(]+/.exec(entry)[0]);
     return `${path}|${basename(path)}${/\(.*\)$/.exec(entry)?.[0] ?? ''}`;
   }));
   if (!entries.length) throw new Error(`${map} names no file linked`);
   return entries.map((entry) => entry.split('|'));
+}
+
+// The fields of a Debian control file, by name.
+function control(file) {
+  const fields = {};
+  for (const [, name, value] of read(file).matchAll(/^([A-Za-z-]+): *(.*)$/gm)) fields[name] = value;
+  return fields;
+}
+
+// The package that holds each path, with what the notices need of it:
+// { name, arch, version, source, sourceVersion, builtUsing, copyright }. A
+// fetched package's folder holds its control file; dpkg-query answers for
+// the others.
+function owners(paths) {
+  const of = new Map();
+  const installed = [];
+  for (const path of paths) {
+    let dir = dirname(path);
+    while (dir !== '/' && !existsSync(join(dir, 'DEBIAN', 'control'))) dir = dirname(dir);
+    if (dir === '/') {
+      installed.push(path);
+      continue;
+    }
+    const c = control(join(dir, 'DEBIAN', 'control'));
+    const [, source = c.Package, sourceVersion = c.Version] = /^(\S+)(?: \((.+)\))?$/.exec(c.Source ?? '') ?? [];
+    of.set(path, {
+      name: c.Package, arch: c.Architecture, version: c.Version, source, sourceVersion,
+      builtUsing: c['Built-Using'] ?? '', copyright: realPath(join(dir, 'usr', 'share', 'doc', c.Package, 'copyright')),
+    });
+  }
+  if (!installed.length) return of;
+  const query = (...args) => execFileSync('dpkg-query', args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+  let lines;
+  try {
+    lines = query('-S', ...installed).split('\n');
+  } catch (error) {
+    throw new Error(`the program holds what no Debian package does:\n${error.stderr ?? error.message}`);
+  }
+  // Each line is "PACKAGE[:ARCH][, PACKAGE...]: PATH", the architecture given
+  // where packages of several may be installed.
+  const owner = new Map();
+  for (const line of lines) {
+    const [, name, , path] = /^([^:, ]+(:[a-z0-9]+)?)[^/]*: (\/.*)$/.exec(line) ?? [];
+    if (name) owner.set(path, name);
+  }
+  const names = dedupe(installed.map((path) => {
+    if (!owner.has(path)) throw new Error(`dpkg-query cannot say which package holds ${path}`);
+    return owner.get(path);
+  }));
+  const fields = new Map();
+  for (const row of query('-W', '-f=${binary:Package}\t${Architecture}\t${Version}\t${source:Package}\t${source:Version}\t${Built-Using}\n',
+    ...names).split('\n').filter(Boolean)) {
+    const [pkg, arch, version, source, sourceVersion, builtUsing = ''] = row.split('\t');
+    const name = pkg.replace(/:.*/, '');
+    fields.set(pkg, {
+      name, arch, version, source, sourceVersion, builtUsing, copyright: realPath(`/usr/share/doc/${name}/copyright`),
+    });
+  }
+  for (const path of installed) {
+    const f = fields.get(owner.get(path));
+    if (!f) throw new Error(`dpkg-query cannot give the fields of ${owner.get(path)}`);
+    of.set(path, f);
+  }
+  return of;
 }
 
 // The lines of data/components, each with the regular expression that
@@ -141,89 +176,43 @@ function linked(map, wasm) {
 // on a component's line for *.
 function licenceLines() {
   const escape = (pattern) => pattern.replace(/[.+?^${}()|[\]\\]/g, '\\$&').replace(/\*/g, '[^,]*');
-  return readTable('components', 'source', 'files', 'carried', 'note', 'licence')
-    .map((line) => ({
-      ...line,
-      match: line.files === '*' ? null : new RegExp(`^(${line.files.split(',').map(escape).join('|')})$`),
-    }));
+  return readTable('components', 'source', 'files', 'carried', 'note', 'licence').map((line) => ({
+    ...line,
+    match: line.files === '*' ? null : new RegExp(`^(${line.files.split(',').map(escape).join('|')})$`),
+  }));
 }
 
-// The index in LINES of the line that gives the licence of the object or
-// member NAME of SOURCE: the first of the source's lines whose files match
-// it, else its line for *, which NAME * asks for.
+// The line in LINES that gives the licence of the object or member NAME of
+// SOURCE: the first of the source's lines whose files match it, else its
+// line for *.
 function lineOf(lines, source, name) {
-  let rest = -1;
-  for (const [index, line] of lines.entries()) {
-    if (line.source !== source) continue;
-    if (!line.match) {
-      if (rest < 0) rest = index;
-    } else if (name !== '*' && line.match.test(name)) {
-      return index;
-    }
-  }
-  if (rest < 0) {
-    throw new Error(`the program is linked with ${source}, which data/components has no line for * of`);
-  }
-  return rest;
+  const own = lines.filter((line) => line.source === source);
+  const rest = own.find((line) => !line.match);
+  if (!rest) throw new Error(`the program is linked with ${source}, which data/components has no line for * of`);
+  return (name !== '*' && own.find((line) => line.match?.test(name))) || rest;
 }
 
 // The document for the program whose link wrote MAP, but its sha256.
-export function componentsDocument(map, { target, version, kind, glibc }) {
-  const entries = linked(map, kind === 'wasm');
-
-  // The packages that hold them; each line is "PACKAGE[:ARCH][, PACKAGE...]: PATH",
-  // the architecture given where packages of several may be installed.
-  const owners = dpkgQuery('-S', ...dedupe(entries.map(([path]) => path)));
-  if (owners.status) throw new Error(`the program holds what no Debian package does:\n${owners.stderr}`);
-  const ownerOf = new Map();
-  const packages = [];
-  for (const line of owners.stdout.split('\n')) {
-    const [, owner, , path] = /^([^:, ]+(:[a-z0-9]+)?)[^/]*: (\/.*)$/.exec(line) ?? [];
-    if (!owner) continue;
-    packages.push(owner);
-    ownerOf.set(path, owner);
-  }
-  const held = new Map(); // the names and paths of what each package holds
-  for (const [path, name] of entries) {
-    const owner = ownerOf.get(path);
-    if (!owner) throw new Error(`dpkg-query cannot say which package holds ${path}`);
-    if (!held.has(owner)) held.set(owner, { names: [], paths: [] });
-    held.get(owner).names.push(name);
-    held.get(owner).paths.push(path);
-  }
-
-  // Each package's component, and what the component gathers from it.
-  const rows = dpkgQuery('-W',
-    '-f=${binary:Package}\t${Architecture}\t${Version}\t${source:Package}\t${source:Version}\t${Built-Using}\n',
-    ...dedupe(packages));
-  if (rows.status) throw new Error(`dpkg-query cannot give the packages' fields:\n${rows.stderr}`);
+export function componentsDocument(map, target) {
+  const entries = linked(map, target.kind === 'wasm');
+  const of = owners(dedupe(entries.map(([path]) => path)));
   const components = new Map();
   const builtUsing = [];
-  for (const row of rows.stdout.split('\n').filter(Boolean)) {
-    const [owner, arch, packageVersion, packageSource, sourceVersion, uses = ''] = row.split('\t');
-    const name = owner.replace(/:.*/, '');
-    builtUsing.push(`${packageSource} (= ${sourceVersion})`);
-    let [from, at] = [packageSource, sourceVersion];
-    for (const use of uses.match(/[^ ,]+ \(= [^)]+\)/g) ?? []) {
-      const [, source, usedVersion] = /^([^ ]+) \(= ([^)]+)\)$/.exec(use);
-      if (packageVersion.startsWith(usedVersion)) [from, at] = [source, usedVersion];
+  for (const [path, name] of entries) {
+    const p = of.get(path);
+    let [from, at] = [p.source, p.sourceVersion];
+    for (const [, source, used] of p.builtUsing.matchAll(/([^ ,]+) \(= ([^)]+)\)/g)) {
+      if (p.version.startsWith(used)) [from, at] = [source, used];
     }
+    builtUsing.push(`${p.source} (= ${p.sourceVersion})`, `${from} (= ${at})`);
     const key = `${from}@${at}`;
-    if (!components.has(key)) {
-      components.set(key, { from, at, names: [], paths: [], packages: [], builders: [], copyrights: [] });
-    }
+    if (!components.has(key)) components.set(key, { from, at, names: [], packages: [], builders: [], copyrights: [] });
     const c = components.get(key);
-    // Built-Using names the source of the code too, where a package only
-    // rebuilds it.
-    builtUsing.push(`${from} (= ${at})`);
-    const { names = [], paths = [] } = held.get(owner) ?? {};
-    c.names.push(...names);
-    c.paths.push(...paths);
-    c.packages.push(`${name}:${arch} ${packageVersion}`);
-    if (packageSource !== from) c.builders.push(`${packageSource} ${sourceVersion}`);
-    const copyright = realPath(`/usr/share/doc/${name}/copyright`);
-    if (!existsSync(copyright)) throw new Error(`${owner} has no /usr/share/doc/${name}/copyright`);
-    c.copyrights.push(copyright);
+    c.names.push(name);
+    c.packages.push(`${p.name}:${p.arch} ${p.version}`);
+    if (p.source !== from) c.builders.push(`${p.source} ${p.sourceVersion}`);
+    if (!existsSync(p.copyright)) throw new Error(`${p.name}:${p.arch} has no copyright file`);
+    c.copyrights.push(`${p.name}:${p.arch}\t${p.copyright}`);
   }
 
   // Each object and member takes the licence of the first line of its
@@ -233,44 +222,43 @@ export function componentsDocument(map, { target, version, kind, glibc }) {
   const described = [...components.keys()].sort(byteOrder).map((key) => {
     const c = components.get(key);
     const names = dedupe(c.names);
-    const used = dedupe(names.map((name) => lineOf(lines, c.from, name))).sort((a, b) => a - b);
-    const { carried } = lines[lineOf(lines, c.from, '*')]; // the package of its source
+    const used = dedupe(names.map((name) => lineOf(lines, c.from, name)))
+      .sort((a, b) => lines.indexOf(a) - lines.indexOf(b));
     const licenceTerms = [];
-    const notes = []; // in the order of their lines
-    for (const index of used) {
-      let { licence } = lines[index];
-      if (lines[index].note !== '-') notes.push(lines[index].note);
-      // A choice of licences is one term of the conjunction: AND binds
-      // more tightly than OR.
-      if (licence.includes(' OR ') && !licence.includes(' AND ')) licence = `(${licence})`;
+    for (const line of used) {
+      // A choice of licences is one term of the conjunction: AND binds more
+      // tightly than OR.
+      const licence = line.licence.includes(' OR ') && !line.licence.includes(' AND ') ? `(${line.licence})` : line.licence;
       licenceTerms.push(...licence.split(' AND '));
     }
     terms.push(...licenceTerms);
     const item = { source: c.from, version: c.at, licence: dedupe(licenceTerms).join(' AND ') };
-    // A source that the release carries must be the very version linked.
-    if (used.some((index) => lines[index].carried !== '-')) {
-      const installed = dpkgQuery('-W', '-f=${Version}', carried);
-      if (installed.status || installed.stdout !== c.at) {
+    // A source that the release carries is that of the very version linked,
+    // the C library that data/targets names for the target.
+    if (used.some((line) => line.carried !== '-')) {
+      if (c.at !== target.libc) {
         throw new Error(`the program is linked with ${c.from} ${c.at}, whose complete source the release must `
-          + `carry, but ${carried} is '${installed.stdout}': link the ${c.from} that ${carried} is the source of`);
+          + `carry, but data/targets names ${target.libc} for ${target.name}: link the C library it names`);
       }
-      Object.assign(item, { carried, 'source-file': `${c.from}-${c.at}-source.tar.gz` });
+      Object.assign(item, { carried: lineOf(lines, c.from, '*').carried, 'source-file': `${c.from}-${c.at}-source.tar.gz` });
     }
     return {
       ...item,
-      notes: dedupe(notes),
+      notes: dedupe(used.map((line) => line.note).filter((note) => note !== '-')),
       files: sorted(names.map((name) => name.replace(/\(.*/, ''))),
-      paths: sorted(c.paths),
       packages: sorted(c.packages),
       builders: sorted(c.builders),
-      copyrights: sorted(c.copyrights),
+      copyrights: sorted(c.copyrights).map((entry) => {
+        const [pkg, file] = entry.split('\t');
+        return { package: pkg, file };
+      }),
     };
   });
   return {
-    version,
-    target,
-    kind,
-    ...(kind === 'dynamic' && { glibc }),
+    version: target.version,
+    target: target.name,
+    kind: target.kind,
+    ...(target.kind === 'dynamic' && { glibc: target.glibc }),
     licence: dedupe(terms).join(' AND '),
     'built-using': sorted(builtUsing).join(', '),
     components: described,
@@ -280,13 +268,12 @@ export function componentsDocument(map, { target, version, kind, glibc }) {
 // The opening of the notices, in plain text: what the program is, each
 // component, where its source is, and what the licences let you do.
 function opening(document) {
-  const { version: release, target, licence, kind } = document;
-  const linked = kind === 'dynamic' ? 'linked' : 'linked statically';
-  let n = glued(`rank5 ${release} for ${target}: the notices of what its program holds\n\n`,
-    `The program is rank5, under the MIT licence (below), ${linked} with code\n`,
-    'from the components listed here. Each came from a Debian 12 package, built\n',
-    'from the Debian source package named, at the version given.\n\n',
-    `The program's licence, in SPDX: ${licence}\n\n`);
+  const { version, target, licence, kind } = document;
+  let n = `rank5 ${version} for ${target}: the notices of what its program holds\n\n`
+    + `The program is rank5, under the MIT licence (below), ${kind === 'dynamic' ? 'linked' : 'linked statically'} with code\n`
+    + 'from the components listed here. Each came from a Debian 12 package, built\n'
+    + 'from the Debian source package named, at the version given.\n\n'
+    + `The program's licence, in SPDX: ${licence}\n\n`;
   const carried = [];
   for (const c of document.components) {
     n += `${c.source} ${c.version}: ${c.licence}\n`
@@ -309,7 +296,7 @@ function opening(document) {
   }
   if (carried.length) {
     n += '\nThe GNU LGPL lets you change the library it covers and relink the program\n'
-      + `with your version: rank5-${release}.tar.gz, the source of this release,\n`
+      + `with your version: rank5-${version}.tar.gz, the source of this release,\n`
       + 'builds the program (its HACKING.md, "Relinking with another C library",\n'
       + `says how), and ${carried.join(', ')} is the library's complete\n`
       + 'source, as Debian ships it.\n';
@@ -317,86 +304,70 @@ function opening(document) {
   return n;
 }
 
-// The copyright files of the components, each once (by its sha256), under
-// the paths of all that hold it.
+// The copyright files of the components, each once (by its sha256), with
+// the packages that carry it.
 function copyrightFiles(document) {
-  const paths = new Map();
-  for (const file of dedupe(document.components.flatMap((c) => c.copyrights))) {
+  const files = new Map();
+  for (const { package: pkg, file } of document.components.flatMap((c) => c.copyrights)) {
     const sum = sha256(file);
-    paths.set(sum, [...paths.get(sum) ?? [], file]);
+    if (!files.has(sum)) files.set(sum, { file, packages: [] });
+    files.get(sum).packages.push(pkg);
   }
-  return [...paths.values()].map((files) => ({ heading: files.join(', '), file: files[0] }));
+  return [...files.values()].map(({ file, packages }) => ({
+    file, heading: `the copyright file of ${sorted(packages).join(', ')}`,
+  }));
 }
 
-// The notices name the folder of the texts as it was when they were first
-// written, dist/licences.
+// The text of the licence or exception ID, as the notices give it.
+export function licenceText(id) {
+  if (id === 'MIT') return null;
+  if (commonLicences[id]) return read(realPath(`/usr/share/common-licenses/${commonLicences[id]}`));
+  if (!existsSync(join(licences, id))) throw new Error(`data/licences has no text of ${id}`);
+  return read(join(licences, id));
+}
+
 export function noticesText(document) {
   let n = `${opening(document)}\n`
     + "Below are rank5's licence; each component's copyright and licence notices\n"
-    + 'as its Debian package carries them; the texts of dist/licences that the\n'
-    + 'components above name, and those of the licences that the notices name\n'
-    + 'by an id of their own (LicenseRef-); then the full text of each licence\n'
-    + 'that the notices refer to.\n'
+    + 'as its Debian package carries them; the notes that the components above\n'
+    + 'name; then the full text of each licence and exception that the\n'
+    + "program's licence names.\n"
     + `\n==== rank5: LICENSE ====\n\n${read(join(root, 'LICENSE'))}`;
-  const referred = [];
-  for (const { heading, file } of copyrightFiles(document)) {
-    const text = read(file);
-    n += `\n==== ${heading} ====\n\n${text}`;
-    referred.push(...text.match(/\/usr\/share\/common-licenses\/[A-Za-z0-9.+-]*[A-Za-z0-9+]/g) ?? []);
+  for (const { heading, file } of copyrightFiles(document)) n += `\n==== ${heading} ====\n\n${read(file)}`;
+  for (const note of dedupe(document.components.flatMap((c) => c.notes))) {
+    if (!existsSync(join(licences, note))) throw new Error(`data/licences has no note ${note}`);
+    n += `\n==== ${note} ====\n\n${read(join(licences, note))}`;
   }
-  // The notes that the components name and the text of each LicenseRef-
-  // that their licences name, from data/licences.
-  const names = dedupe(document.components.flatMap((c) =>
-    [...c.notes, ...c.licence.match(/LicenseRef-[A-Za-z0-9.-]+/g) ?? []]));
-  for (const name of names) {
-    if (!existsSync(join(licences, name))) throw new Error(`data/licences has no text ${name}`);
-    n += `\n==== ${name} ====\n\n${read(join(licences, name))}`;
-  }
-  const seen = new Set();
-  for (const real of sorted(referred).map(realPath)) {
-    if (!existsSync(real) || seen.has(real)) continue;
-    seen.add(real);
-    n += `\n==== ${real} ====\n\n${read(real)}`;
+  for (const id of idsOf(document.licence).sort(byteOrder)) {
+    const text = licenceText(id);
+    if (text !== null) n += `\n==== ${textHeading(id)} ====\n\n${text}`;
   }
   return n;
 }
 
 // An SPDX expression in the short names of Debian's copyright format.
-function dep5Licence(expression) {
-  const names = [['MIT', 'Expat'], ['LGPL-2.1-or-later', 'LGPL-2.1+'], ['LGPL-2.0-or-later', 'LGPL-2+'],
-    ['GPL-2.0-or-later', 'GPL-2+'], ['GPL-3.0-or-later', 'GPL-3+'], ['BSD-3-Clause', 'BSD-3-clause'],
-    ['BSD-2-Clause', 'BSD-2-clause'], ['ZPL-2.1', 'Zope-2.1']];
-  let text = ` ${expression} `.replaceAll('(', '( ').replaceAll(')', ' )');
-  for (const [spdx, dep5] of names) text = text.replaceAll(` ${spdx} `, ` ${dep5} `);
-  text = text.replace(/ WITH ([^ ]+) /g, ' with $1 exception ').replaceAll(' AND ', ' and ')
-    .replaceAll(' OR ', ' or ').replaceAll('( ', '(').replaceAll(' )', ')');
-  return strip(text);
+export function dep5Licence(expression) {
+  return expression.replace(/[A-Za-z][A-Za-z0-9.+-]*/g, (id) => dep5Names[id] ?? id)
+    .replace(/ WITH ([^ )]+)/g, ' with $1 exception').replace(/ AND /g, ' and ').replace(/ OR /g, ' or ');
 }
 
 // TEXT as the continuation lines of a field of Debian's copyright format:
-// each line after a space, an empty one as " .". Its lines are split as
-// CMake's list of them was, where square brackets kept lines together.
-function dep5Text(text) {
-  const lines = text.replace(/\n+$/, '').replaceAll('\t', '        ')
-    .replaceAll(';', '\x01').replaceAll('\n', ';');
-  return items(lines).map((line) => line.replace(/ +$/, ''))
-    .map((line) => (line ? `\n ${line}` : '\n .')).join('').replaceAll('\x01', ';');
-}
+// each line after a space, an empty one as " .".
+export const dep5Text = (text) => text.replace(/\n+$/, '').replaceAll('\t', '        ').split('\n')
+  .map((line) => line.replace(/ +$/, '')).map((line) => (line ? `\n ${line}` : '\n .')).join('');
 
-// The copyright holders that a Debian copyright file names, as a list: its
-// Copyright fields where it is in the machine-readable format, else its
-// lines that begin with a copyright. The lines are read as file(STRINGS)
-// read them, so a holder after a © or in a line of other characters than
-// ASCII's is cut where the first of them is.
+// The copyright holders that a Debian copyright file names: its Copyright
+// fields where it is in the machine-readable format, else its lines that
+// begin with a copyright.
 function holders(file) {
-  const lines = items(strings(file));
+  const lines = read(file).replace(/\r/g, '').split('\n');
   const machine = /^Format: /.test(lines[0]);
   const found = [];
   let field = false;
   let pending = '';
   for (let line of lines) {
     // A notice that goes on after a comma, on the next line.
-    if (pending) [line, pending] = [`${pending} ${strip(line)}`, ''];
+    if (pending) [line, pending] = [`${pending} ${line.trim()}`, ''];
     let match;
     if (machine) {
       if ((match = /^Copyright: *(.*)$/.exec(line))) {
@@ -405,7 +376,7 @@ function holders(file) {
         field = false;
         continue;
       }
-    } else if ((match = /^[ \t]*(Copyright[ \t]+(\([cC]\))?[ \t]*[0-9].*)$/.exec(line))) {
+    } else if ((match = /^[ \t]*(Copyright[ \t]+(?:\([cC]\)|©)?[ \t]*[0-9].*)$/.exec(line))) {
       if (match[1].endsWith(',')) {
         pending = match[1];
         continue;
@@ -413,77 +384,71 @@ function holders(file) {
     } else {
       continue;
     }
-    const holder = strip(match[1]).replace(/^(Copyright[ \t]+(\([cC]\))?[ \t]*)+/, '');
-    if (holder) found.push(holder);
+    const holder = match[1].trim().replace(/^Copyright[ \t]+(?:\([cC]\)|©)?[ \t]*/, '');
+    if (holder && holder !== '.') found.push(holder);
   }
-  return unique(found.join(';'));
+  return found;
 }
 
+// The notices as a Debian copyright file. As in Debian's own statically
+// linked packages, Built-Using names the sources of the code linked; since
+// this .deb is given out without the packages that would carry their
+// notices, the paragraph of the installed program gives its whole licence,
+// all of its holders and, in its Comment, what is linked with the copyright
+// files of the packages it came from. Each licence that it names has a
+// License paragraph, with the text of the exceptions used with it.
 export function copyrightText(document) {
   const licence = read(join(root, 'LICENSE'));
   const rank5 = /\nCopyright \(c\) ([^\n]+)\n\n([^]*)$/.exec(licence);
   if (!rank5) throw new Error("LICENSE has no 'Copyright (c) ...' line followed by the terms");
   const comment = dep5Text(`${opening(document)}\n`
-    + 'Each Files paragraph below but the first names the files of one Debian\n'
-    + "package that went into /usr/bin/rank5, with that package's copyright file\n"
-    + 'quoted in full. In this package the texts of the licences that Debian keeps\n'
-    + 'are in /usr/share/common-licenses; the others follow, in License paragraphs.');
-  let n = glued('Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n',
-    'Upstream-Name: rank5\n',
-    `Source: rank5-${document.version}.tar.gz, in the release of this package\n`,
-    `Comment:${comment}\n\n`,
-    'Files: *\n',
-    `Copyright: ${rank5[1]}\n`,
-    'License: Expat\n');
-
-  const used = ['Expat'];
+    + 'The paragraph of usr/bin/rank5 gives the licence of all that the program\n'
+    + 'holds, and in its Comment, for each component, what went into it and the\n'
+    + "copyright file of the Debian package it came from, quoted in full. In this\n"
+    + 'package the texts of the licences that Debian keeps are in\n'
+    + '/usr/share/common-licenses; the others follow, in License paragraphs.');
+  const all = [rank5[1], ...document.components.flatMap((c) => c.copyrights.flatMap(({ file }) => holders(file)))];
+  let about = '';
   for (const c of document.components) {
-    const dep5 = dep5Licence(c.licence);
-    used.push(...(dep5.match(/[A-Za-z][A-Za-z0-9.+-]*/g) ?? []).filter((name) =>
-      !['and', 'or', 'with', 'exception'].includes(name)));
-    const patterns = dedupe(c.paths.map((path) => path.replace(/^\/+/, ''))).join('\n ');
-    const lists = c.copyrights.map((file) => items(holders(file), false).join(';')).filter(Boolean);
-    let about = `${c.source} ${c.version}, from the package ${c.packages.join(', ')}, linked into\n`
-      + 'usr/bin/rank5.';
-    if (c['source-file']) {
-      about += ` Its complete source is ${c['source-file']}, in the release\nof this package.`;
-    }
+    about += `${about ? '\n\n' : ''}${c.source} ${c.version}, from the package ${c.packages.join(', ')}: ${c.licence}.`;
+    if (c['source-file']) about += ` Its complete source is ${c['source-file']}, in the release of this package.`;
     for (const note of c.notes) about += `\n\n${read(join(licences, note))}`;
-    for (const file of c.copyrights) about += `\n\nThe copyright file ${file}:\n\n${read(file)}`;
-    n += `\nFiles: ${patterns}\nCopyright: ${items(unique(lists.join(';'))).join('\n ')}\n`
-      + `License: ${dep5}\nComment:${dep5Text(about)}\n`;
+    for (const { package: pkg, file } of c.copyrights) about += `\n\nThe copyright file of ${pkg}:\n\n${read(file)}`;
   }
+  let n = 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n'
+    + 'Upstream-Name: rank5\n'
+    + `Source: rank5-${document.version}.tar.gz, in the release of this package\n`
+    + `Comment:${comment}\n\n`
+    + `Files: *\nCopyright: ${rank5[1]}\nLicense: Expat\n\n`
+    + `Files: usr/bin/rank5\nCopyright: ${dedupe(all).join('\n ')}\n`
+    + `License: ${dep5Licence(document.licence)}\nComment:${dep5Text(about)}\n`;
 
-  // A License paragraph for each short name: the text where Debian does
-  // not keep it, else where it does.
-  const kept = { 'LGPL-2.1+': 'LGPL-2.1', 'LGPL-2+': 'LGPL-2', 'GPL-2+': 'GPL-2', 'GPL-3+': 'GPL-3',
-    'Apache-2.0': 'Apache-2.0', 'CC0-1.0': 'CC0-1.0' };
-  const exceptions = ['GCC-exception-2.0', 'GCC-exception-2.0-note', 'GCC-exception-3.1',
-    'GNU-compiler-exception', 'Bison-exception-2.2', 'LLVM-exception'];
-  for (const name of sorted(used).filter((name) => !exceptions.includes(name))) {
-    let text = Object.hasOwn(kept, name) ? 'On Debian systems the full text of this licence is in\n'
-      + `/usr/share/common-licenses/${kept[name]}.` : '';
-    if (name === 'Expat') {
-      text = licence.replace(/[^]*\nCopyright \(c\) [^\n]+\n\n/, '');
-    } else if (existsSync(join(licences, name))) {
-      text = read(join(licences, name));
-    } else if (!text) {
-      text = 'The text of this licence, with its copyright holders, is in the copyright\n'
-        + 'file quoted in the Comment of each Files paragraph above that names it.';
-    }
-    n += `\nLicense: ${name}${dep5Text(text)}\n`;
+  // A License paragraph for each licence, with the exceptions used with it:
+  // its text where Debian does not keep it, else where it does.
+  const withs = new Map();
+  for (const [, id, exception] of document.licence.matchAll(/([A-Za-z][A-Za-z0-9.+-]*)(?: WITH ([A-Za-z0-9.+-]+))?/g)) {
+    if (['AND', 'OR', 'WITH'].includes(id)) continue;
+    if (!withs.has(id)) withs.set(id, []);
+    if (exception) withs.get(id).push(exception);
+  }
+  for (const id of [...withs.keys()].sort((a, b) => byteOrder(dep5Names[a] ?? a, dep5Names[b] ?? b))) {
+    let text;
+    if (id === 'MIT') text = rank5[2];
+    else if (commonLicences[id]) text = `On Debian systems the full text of this licence is in\n/usr/share/common-licenses/${commonLicences[id]}.`;
+    else text = licenceText(id);
+    for (const exception of dedupe(withs.get(id)).sort(byteOrder)) text += `\n\n${licenceText(exception)}`;
+    n += `\nLicense: ${dep5Names[id] ?? id}${dep5Text(text)}\n`;
   }
   return n;
 }
 
 if (realPath(process.argv[1] ?? '') === fileURLToPath(import.meta.url)) {
   try {
-    const [target, version, map, program, out] = process.argv.slice(2);
+    const [name, version, map, program, out] = process.argv.slice(2);
     if (!out) throw new Error('usage: node release/components.mjs TARGET VERSION MAP PROGRAM OUT');
-    const row = readTable('targets', 'name', 'kind', 'glibc')
-      .find((line) => line.name === target);
-    if (!row) throw new Error(`'${target}' is not a target that data/targets names`);
-    const document = componentsDocument(map, { target, version, kind: row.kind, glibc: row.glibc });
+    const row = readTable('targets', 'name', 'kind', 'glibc', 'libc').find((line) => line.name === name);
+    if (!row) throw new Error(`'${name}' is not a target that data/targets names`);
+    const document = componentsDocument(map, { ...row, version });
     document.sha256 = sha256(program);
     const outputs = {
       NOTICES: noticesText(document),
@@ -492,7 +457,7 @@ if (realPath(process.argv[1] ?? '') === fileURLToPath(import.meta.url)) {
       licence: `${document.licence}\n`,
       'rank5-components.json': `${JSON.stringify(document, null, 2)}\n`,
     };
-    for (const [name, text] of Object.entries(outputs)) writeFileSync(join(out, name), text);
+    for (const [file, text] of Object.entries(outputs)) writeFileSync(join(out, file), text);
   } catch (error) {
     process.stderr.write(`notices: ${error.message.replace(/\n$/, '')}\n`);
     process.exitCode = 1;

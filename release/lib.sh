@@ -144,26 +144,44 @@ missing() {
 }
 
 # install_line PACKAGE...: the one command line that, run as root,
-# installs those of the packages that are missing: the foreign
-# architectures that they name first, then apt-get, which asks nothing; and
-# npm, where the npm packages that the release tools need are not in
-# release/node_modules. Prints nothing when nothing is missing.
+# installs those of the packages that are missing, and lets apt fetch those
+# given as NAME[:ARCH]=VERSION, which are fetched by version, not installed
+# (cmake/fetch.cmake): the foreign architectures that they name first, then
+# apt-get, which asks nothing; and npm, where the npm packages that the
+# release tools need are not in release/node_modules. Prints nothing when
+# nothing is missing.
 install_line() {
-    local -a lacking steps=()
-    local arch native foreign
-    mapfile -t lacking < <(missing "$@")
+    local -a wanted=() specs=() unknown=() lacking steps=()
+    local spec arch native foreign known=""
+    for spec in "$@"; do
+        if [[ $spec == *=* ]]; then specs+=("$spec"); else wanted+=("$spec"); fi
+    done
+    # What apt knows of those to fetch, in one call: "NAME:ARCH=VERSION" of
+    # each that it knows.
+    if ((${#specs[@]})); then
+        known=$(apt-cache show --no-all-versions "${specs[@]}" 2>/dev/null |
+            awk '/^Package: / { p = $2 } /^Architecture: / { a = $2 } /^Version: / { v = $2 }
+                /^$/ && p { print p ":" a "=" v; p = "" } END { if (p) print p ":" a "=" v }') || true
+        for spec in "${specs[@]}"; do
+            [[ $spec == *:*=* ]] || spec=${spec%%=*}:all=${spec#*=}
+            [[ $'\n'$known$'\n' == *$'\n'$spec$'\n'* ]] || unknown+=("$spec")
+        done
+    fi
+    mapfile -t lacking < <(missing ${wanted[@]+"${wanted[@]}"})
     if [[ ! -d $root/release/node_modules ]]; then
         command -v npm >/dev/null || lacking+=(npm)
         mapfile -t -O "${#lacking[@]}" lacking < <(missing ca-certificates)
     fi
-    ((${#lacking[@]})) || return 0
+    ((${#lacking[@]} + ${#unknown[@]})) || return 0
     native=$(dpkg --print-architecture) && foreign=$(dpkg --print-foreign-architectures) || return 1
-    for arch in $(printf '%s\n' "${lacking[@]}" | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
-        [[ $arch == "$native" || $'\n'$foreign$'\n' == *$'\n'$arch$'\n'* ]] ||
+    for arch in $(printf '%s\n' ${lacking[@]+"${lacking[@]}"} ${unknown[@]+"${unknown[@]%%=*}"} |
+        sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+        [[ $arch == "$native" || $arch == all || $'\n'$foreign$'\n' == *$'\n'$arch$'\n'* ]] ||
             steps+=("dpkg --add-architecture $arch")
     done
-    steps+=("apt-get update"
-        "DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${lacking[*]}")
+    steps+=("apt-get update")
+    ((${#lacking[@]} == 0)) ||
+        steps+=("DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${lacking[*]}")
     local line
     printf -v line ' && %s' "${steps[@]}"
     echo "${line# && }"
@@ -260,18 +278,42 @@ toolchain() {
         }' | LC_ALL=C sort
 }
 
-# carried_packages: the Debian packages that hold the sources that a release
-# carries: the carried column of data/components, read by its name.
-carried_packages() {
+# carried_sources: the components whose complete source a release carries,
+# and the Debian packages that hold it: "SOURCE PACKAGE" lines, from
+# data/components, read by the names of its columns.
+carried_sources() {
     awk '/^[[:space:]]*(#|$)/ { next }
         !named { for (i = 1; i <= NF; i++) at[$i] = i; named = 1; next }
-        $at["carried"] != "-" { print $at["carried"] }' "$root/data/components" | LC_ALL=C sort -u
+        $at["files"] == "*" && $at["carried"] != "-" { print $at["source"], $at["carried"] }' \
+        "$root/data/components" | LC_ALL=C sort -u
 }
 
-# release_packages: what release/make needs: the packaging tools, each
-# target's build packages (read_targets first), and the packages that hold
-# the sources the release carries. (npm's packages, which the page and the
-# bill of materials are made with, are install_line --npm's.)
+# libc_versions: each version of the C library that data/targets names,
+# once (read_targets first).
+libc_versions() {
+    local name
+    for name in "${TARGETS[@]}"; do
+        [[ ${FACT[$name libc]} == - ]] || echo "${FACT[$name libc]}"
+    done | LC_ALL=C sort -u
+}
+
+# fetched_packages: what release/make fetches by version, as
+# NAME[:ARCH]=VERSION: each target's C library, and its complete source
+# (read_targets first).
+fetched_packages() {
+    local name version component package
+    for name in "${TARGETS[@]}"; do
+        [[ ${FACT[$name libc]} == - ]] || echo "libc6-dev:${FACT[$name deb]}=${FACT[$name libc]}"
+    done
+    while read -r component package; do
+        while IFS= read -r version; do echo "$package=$version"; done < <(libc_versions)
+    done < <(carried_sources)
+}
+
+# release_packages: what release/make needs installed: the packaging tools
+# and each target's build packages (read_targets first). (What it fetches
+# is fetched_packages'; npm's packages, which the page and the bill of
+# materials are made with, are npm_step's.)
 release_packages() {
     local name
     local -a more
@@ -280,7 +322,6 @@ release_packages() {
         IFS=, read -r -a more <<<"${FACT[$name build]}"
         printf '%s\n' "${more[@]}"
     done
-    carried_packages
 }
 
 # npm_packages: the npm packages in release/node_modules that release/make
