@@ -153,6 +153,30 @@ bool is_digit(char ch)
     return ch >= '0' && ch <= '9';
 }
 
+// A refused value as its message quotes it: its first 32 bytes in double
+// quotes, a byte that is not printable ASCII as \xHH and a quote or a
+// backslash after a backslash, and "..." after them where it goes on.
+std::string quoted(std::string_view value)
+{
+    constexpr std::size_t most = 32;
+    std::string text = "\"";
+    for (const char ch : value.substr(0, most)) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            text += '\\';
+            text += ch;
+        } else if (byte >= 0x20 && byte < 0x7f) {
+            text += ch;
+        } else {
+            const char* hex = "0123456789abcdef";
+            text += "\\x";
+            text += hex[byte >> 4U];
+            text += hex[byte & 0xfU];
+        }
+    }
+    return text + (value.size() > most ? "\"..." : "\"");
+}
+
 Verdict judge(std::string_view bytes)
 {
     Verdict verdict;
@@ -166,12 +190,19 @@ Verdict judge(std::string_view bytes)
             verdict.message = "input ended after " + std::to_string(k - 1) + " of 5 values";
             return verdict;
         }
+        const std::size_t start = p;
         const bool negative = bytes[p] == '-';
         if (bytes[p] == '-' || bytes[p] == '+') {
             ++p;
         }
         if (p == bytes.size() || !is_digit(bytes[p])) {
-            verdict.message = which + " is not an integer";
+            // Quoted from where the value begins to the whitespace after it.
+            std::size_t end = start;
+            while (end < bytes.size() && !is_space(bytes[end])) {
+                ++end;
+            }
+            verdict.message =
+                which + " is not an integer: " + quoted(bytes.substr(start, end - start));
             return verdict;
         }
         std::int64_t magnitude = 0;
@@ -181,7 +212,7 @@ Verdict judge(std::string_view bytes)
         }
         const std::int64_t v = negative ? -magnitude : magnitude;
         if (v < INT32_MIN || v > INT32_MAX) {
-            verdict.message = which + " is out of range";
+            verdict.message = which + " is out of range: " + quoted(bytes.substr(start, p - start));
             return verdict;
         }
         verdict.values.push_back(static_cast<std::int32_t>(v));
@@ -204,13 +235,18 @@ TEST(Judge, FollowsTheInputGrammar)
         {"0 0 0 000000000000000000002147483647 -0", "", {0, 0, 0, INT32_MAX, 0}},
         {"1 2 3 4", "input ended after 4 of 5 values", {}},
         {"1 2 3 4 \n", "input ended after 4 of 5 values", {}},
-        {"1 2 + 4 5", "value 3 is not an integer", {}},
-        {"1 2 3 4 -", "value 5 is not an integer", {}},
-        {"1x 2 3 4 5", "value 2 is not an integer", {}},
-        {std::string("\0", 1), "value 1 is not an integer", {}},
-        {"2147483648", "value 1 is out of range", {}},
-        {"-000000000000000000002147483649", "value 1 is out of range", {}},
-        {"1 99999999999999999999999999999999999", "value 2 is out of range", {}},
+        {"1 2 + 4 5", "value 3 is not an integer: \"+\"", {}},
+        {"1 2 3 4 -", "value 5 is not an integer: \"-\"", {}},
+        {"1x 2 3 4 5", "value 2 is not an integer: \"x\"", {}},
+        {std::string("\0", 1), "value 1 is not an integer: \"\\x00\"", {}},
+        {"1 2 3 \"a\\b\xff", "value 4 is not an integer: \"\\\"a\\\\b\\xff\"", {}},
+        {"2147483648", "value 1 is out of range: \"2147483648\"", {}},
+        {"-000000000000000000002147483649",
+         "value 1 is out of range: \"-000000000000000000002147483649\"",
+         {}},
+        {"1 99999999999999999999999999999999999x",
+         "value 2 is out of range: \"99999999999999999999999999999999\"...",
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(escaped(row.bytes));

@@ -130,26 +130,49 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"only_whitespace", " \t\r\n\v\f\n", "input ended after 0 of 5 values"},
         FailureCase{"three_values", "1 2 3\n", "input ended after 3 of 5 values"},
         FailureCase{"four_values", "1 2 3 4", "input ended after 4 of 5 values"},
-        FailureCase{"word", "one 2 3 4 5", "value 1 is not an integer"},
-        FailureCase{"lone_minus", "1 - 3 4 5", "value 2 is not an integer"},
-        FailureCase{"sign_at_end", "1 2 3 4 +", "value 5 is not an integer"},
-        FailureCase{"double_sign", "1 2 --3 4 5", "value 3 is not an integer"},
-        FailureCase{"fraction_part", "1 2 3.5 4 5", "value 4 is not an integer"},
-        FailureCase{"comma", "1,2,3,4,5", "value 2 is not an integer"},
-        FailureCase{"nul_byte", std::string("1 2\0 3 4 5", 10), "value 3 is not an integer"},
-        FailureCase{"high_byte", "1 2 3 \xa0 4 5", "value 4 is not an integer"},
+        FailureCase{"word", "one 2 3 4 5", "value 1 is not an integer: \"one\""},
+        FailureCase{"lone_minus", "1 - 3 4 5", "value 2 is not an integer: \"-\""},
+        FailureCase{"sign_at_end", "1 2 3 4 +", "value 5 is not an integer: \"+\""},
+        FailureCase{"double_sign", "1 2 --3 4 5", "value 3 is not an integer: \"--3\""},
+        FailureCase{"fraction_part", "1 2 3.5 4 5", "value 4 is not an integer: \".5\""},
+        FailureCase{"comma", "1,2,3,4,5", "value 2 is not an integer: \",2,3,4,5\""},
+        FailureCase{
+            "nul_byte", std::string("1 2\0 3 4 5", 10), "value 3 is not an integer: \"\\x00\""},
+        FailureCase{"high_byte", "1 2 3 \xa0 4 5", "value 4 is not an integer: \"\\xa0\""},
+        FailureCase{"no_break_space",
+                    "1 2 3\xc2\xa0"
+                    "4 5",
+                    "value 4 is not an integer: \"\\xc2\\xa04\""},
+        FailureCase{"byte_order_mark",
+                    "\xef\xbb\xbf"
+                    "3 1 3 2 5",
+                    "value 1 is not an integer: \"\\xef\\xbb\\xbf3\""},
+        FailureCase{"unicode_minus",
+                    "1 2 3 4 \xe2\x88\x92"
+                    "5",
+                    "value 5 is not an integer: \"\\xe2\\x88\\x925\""},
+        FailureCase{
+            "quote_and_backslash", "1 \"2\\ 3 4 5", "value 2 is not an integer: \"\\\"2\\\\\""},
+        FailureCase{"long_word",
+                    "1 2 " + std::string(40, 'x'),
+                    "value 3 is not an integer: \"" + std::string(32, 'x') + "\"..."},
         // Windows text mode ends the input at a Ctrl-Z; elsewhere it is a byte
         // like any other that is not part of a number.
         FailureCase{"ctrl_z",
                     "1 2\x1a"
                     "3 4 5",
-                    windows ? "input ended after 2 of 5 values" : "value 3 is not an integer"},
-        FailureCase{"just_above_max", "2147483648 1 2 3 4", "value 1 is out of range"},
-        FailureCase{"just_below_min", "1 -2147483649 2 3 4", "value 2 is out of range"},
+                    windows ? "input ended after 2 of 5 values"
+                            : "value 3 is not an integer: \"\\x1a3\""},
         FailureCase{
-            "many_digits", "1 2 3 4 123456789012345678901234567890", "value 5 is out of range"},
+            "just_above_max", "2147483648 1 2 3 4", "value 1 is out of range: \"2147483648\""},
         FailureCase{
-            "many_digits_negative", "1 2 3 -99999999999999999999 5", "value 4 is out of range"}),
+            "just_below_min", "1 -2147483649 2 3 4", "value 2 is out of range: \"-2147483649\""},
+        FailureCase{"many_digits",
+                    "1 2 3 4 123456789012345678901234567890123456789",
+                    "value 5 is out of range: \"12345678901234567890123456789012\"..."},
+        FailureCase{"many_digits_negative",
+                    "1 2 3 -99999999999999999999 5",
+                    "value 4 is out of range: \"-99999999999999999999\""}),
     case_name<FailureCase>);
 
 // One diagnostic line that starts with `prefix`; the reason after it is the
@@ -303,7 +326,7 @@ TEST(FileInput, FailureIsReportedAsFromAPipe)
     streams.input_fd = file.fd();
     const Outcome r = run("", {}, streams);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "rank5: value 3 is not an integer" + eol);
+    EXPECT_EQ(r.err, "rank5: value 3 is not an integer: \"x\"" + eol);
     EXPECT_EQ(r.status, 1);
 }
 
