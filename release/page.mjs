@@ -2,10 +2,12 @@
 // Writes rank5-VERSION.html, the page that runs rank5 in a browser: one file
 // that holds everything it needs and loads nothing from anywhere, whose
 // policy (Content-Security-Policy) lets it load nothing. It holds the WASM
-// module's bytes as they are (base64), the script of src/page/app.mjs
+// module's bytes as they are (base64), with their SHA-256, which the page
+// checks before it runs them, the script of src/page/app.mjs
 // bundled with browser_wasi_shim by rollup, and the notices: those of the
 // program (NOTICES, from the WASI ZIP) and those of browser_wasi_shim. The
 // same inputs give the same bytes.
+import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
@@ -43,12 +45,14 @@ const shimNotices = [
   ...['LICENSE-MIT', 'LICENSE-APACHE'].map((file) => `\n==== ${shim.name}: ${file} ====\n\n${readFileSync(join(shimFolder, file), 'utf8')}`),
 ].join('\n');
 const notices = `${readFileSync(noticesFile, 'utf8').replace(/\r\n/g, '\n')}\n${shimNotices}`;
-const wasm = readFileSync(wasmFile).toString('base64').replace(/.{1,76}/g, '$&\n').trimEnd();
+const module = readFileSync(wasmFile);
+const wasm = module.toString('base64').replace(/.{1,76}/g, '$&\n').trimEnd();
 
 const html = readFileSync(join(page, 'page.html'), 'utf8')
   .replaceAll('@VERSION@', escape(version))
   .replaceAll('@SHIM@', escape(`${shim.name} ${shim.version}`))
   .replace('@NOTICES@', () => escape(notices))
+  .replace('@WASM_SHA256@', createHash('sha256').update(module).digest('hex'))
   .replace('@WASM@', () => wasm)
   .replace('@SCRIPT@', () => script);
 process.stdout.write(html);
