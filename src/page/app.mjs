@@ -111,13 +111,13 @@ function announce(text) {
   setTimeout(() => { region.textContent = text; }, 50);
 }
 
-// Shows that the page cannot run rank5, and why; no counts stay.
+// Shows that the page cannot run rank5, and why; no counts stay. (Rank
+// stays disabled, as the page opens, where the program cannot be had.)
 function broken(text) {
   $('broken').textContent = `The page cannot run rank5: ${text}.`;
   $('broken').hidden = false;
   $('result').hidden = true;
   $('failure').hidden = true;
-  $('rank').disabled = true;
 }
 
 function show(input, result) {

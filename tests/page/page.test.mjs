@@ -247,6 +247,23 @@ const withBrowser = (kind) => async (t) => {
       } finally {
         rmSync(dir, { recursive: true, force: true });
       }
+      // A run that throws, after one that ranked, leaves no counts; the next
+      // that runs shows its own.
+      const tab = await open();
+      await tab.evaluate(() => {
+        window.instance = WebAssembly.Instance;
+        WebAssembly.Instance = function thrown() { throw new Error('no memory'); };
+      });
+      await tab.$eval('#input', (field) => { field.value = '9 9 9 9 1'; });
+      await tab.click('#rank');
+      await tab.waitForFunction(() => !document.getElementById('broken').hidden);
+      let s = await shown(tab);
+      assert.equal(s.broken, 'The page cannot run rank5: rank5 stopped with an error (no memory).');
+      assert.ok(!s.ok && !s.refused, JSON.stringify(s));
+      await tab.evaluate(() => { WebAssembly.Instance = window.instance; });
+      s = await rank(tab, '9 9 9 9 1');
+      assert.ok(s.ok && s.broken === null, JSON.stringify(s));
+      assert.deepEqual(counts(s.rows), ['1', '1', '1', '1', '0']);
     });
 
     await t.test('brings the result into view, and wraps long values, in a small window', async () => {
