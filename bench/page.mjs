@@ -5,8 +5,11 @@
 // and takes the time from the start of the navigation to the page's first
 // result, which the page records (performance.now() when it has shown the
 // counts of its example); then the same for an empty page whose own script
-// records that time as it runs. Prints the medians, their ratio and the
-// page's size. Needs Debian's chromium and the npm packages of tests/page
+// records that time as it runs; and, in one tab, how long the page takes
+// from an input event to its result for a text of the longest length that
+// it follows as it is typed (its input's data-follow), the time that the
+// tab is held for each keystroke there. Prints the medians, the ratio of the
+// first two, and the page's size. Needs Debian's chromium and the npm packages of tests/page
 // (npm ci --prefix tests/page). Wall times vary on a shared machine: compare
 // figures from runs made one after the other.
 import { execFileSync } from 'node:child_process';
@@ -55,12 +58,32 @@ try {
   };
   const shown = await times(page);
   const empty = await times(floor);
+  const tab = await browser.newPage();
+  await tab.goto(pathToFileURL(page).href);
+  await tab.waitForFunction(() => document.body.dataset.firstResult);
+  const [follow, typed] = await tab.evaluate(async (n) => {
+    const field = document.getElementById('input');
+    const length = Number(field.dataset.follow);
+    const found = [];
+    for (let k = 0; k < n; k += 1) {
+      const before = document.body.dataset.ranked;
+      field.value = `${' '.repeat(length - 9)}3 1 3 2 ${k % 10}`;
+      const start = performance.now();
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+      while (document.body.dataset.ranked === before) await new Promise((done) => { setTimeout(done, 0); });
+      found.push(performance.now() - start);
+    }
+    return [length, found];
+  }, loads);
+  await tab.close();
   const size = statSync(page).size;
   const range = (xs) => `from ${Math.min(...xs).toFixed(0)} to ${Math.max(...xs).toFixed(0)} ms`;
   console.log(`Opening ${basename(page)} from file://, ${loads} loads each:`);
   console.log(`  first result ${median(shown).toFixed(0)} ms after the navigation began (median; ${range(shown)})`);
   console.log(`  an empty page's script ran ${median(empty).toFixed(0)} ms after it (median; ${range(empty)})`);
   console.log(`  the page takes ${(median(shown) / median(empty)).toFixed(1)} times the empty page's time`);
+  console.log(`  a keystroke in a text of ${follow} characters, the longest followed, `
+    + `shows its result in ${median(typed).toFixed(0)} ms (median of ${loads}; ${range(typed)})`);
   console.log(`  the page is ${size} bytes (${(size / 1024).toFixed(0)} KiB)`);
 } finally {
   await browser.close();

@@ -8,9 +8,9 @@ import { WASI, File, OpenFile, ConsoleStdout } from '@bjorn3/browser_wasi_shim';
 
 const $ = (id) => document.getElementById(id);
 
-// Texts up to this size are ranked as they are typed; a longer one when
-// Rank is pressed.
-const followed = 256 * 1024;
+// Texts up to this many characters (the input's data-follow) are ranked as
+// they are typed; a longer one when Rank is pressed.
+const followed = Number($('input').dataset.follow);
 
 // SHA-256, in full here: the page may be opened where the browser's own
 // (crypto.subtle) is not given, from a server without TLS.

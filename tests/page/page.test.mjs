@@ -188,7 +188,7 @@ const withBrowser = (kind) => async (t) => {
     await t.test('marks the counts out of date for a text too long to follow', async () => {
       const tab = await open();
       await tab.$eval('#input', (field) => {
-        field.value = `${' '.repeat(300 * 1024)}9 9 9 9 9`;
+        field.value = `${' '.repeat(Number(field.dataset.follow))}9 9 9 9 9`;
         field.dispatchEvent(new Event('input', { bubbles: true }));
       });
       const s = await shown(tab);
