@@ -84,18 +84,19 @@ export function textHeading(id) {
 // member, libc.a(fileops.o). In a GNU ld map these are the input sections
 // of its memory map (after "Linker script and memory map") that are not
 // empty: a member whose sections were all collected as garbage gave
-// nothing. An lld map, WebAssembly's, gives each input section's size too.
+// nothing. A path runs to the end of its line, spaces and all (a build
+// folder may have them, and the C library is fetched into it). An lld map, WebAssembly's, gives each input section's size too.
 function linked(map, wasm) {
   const text = read(map);
   const found = new Set();
   if (wasm) {
-    for (const [, size, path] of text.matchAll(/^\s*\S+\s+[0-9a-f]+\s+([0-9a-f]+)\s+(\/[^\s:()]+\.(?:a|o)(?:\([^)\n]*\))?):\(/gm)) {
+    for (const [, size, path] of text.matchAll(/^\s*\S+\s+[0-9a-f]+\s+([0-9a-f]+)\s+(\/[^:\n]*?\.(?:a|o)(?:\([^)\n]*\))?):\(/gm)) {
       if (parseInt(size, 16) > 0) found.add(path);
     }
   } else {
     const at = text.indexOf('\nLinker script and memory map');
     if (at < 0) throw new Error(`${map} is not a GNU ld map`);
-    for (const [, size, path] of text.slice(at).matchAll(/0x[0-9a-f]+\s+(0x[0-9a-f]+)\s+(\/[^\s():]+\.(?:a|o|obj)(?:\([^)\n]*\))?)\s*$/gm)) {
+    for (const [, size, path] of text.slice(at).matchAll(/0x[0-9a-f]+[ \t]+(0x[0-9a-f]+)[ \t]+(\/.*?\.(?:a|o|obj)(?:\([^)\n]*\))?)[ \t]*$/gm)) {
       if (parseInt(size, 16) > 0) found.add(path);
     }
   }
@@ -254,6 +255,12 @@ export function componentsDocument(map, target) {
       }),
     };
   });
+  // The C library that data/targets names is linked: a program that seems to
+  // hold none of it was read wrongly.
+  if (target.libc !== '-' && !described.some((item) => item.carried)) {
+    throw new Error(`data/targets names the C library ${target.libc} for ${target.name}, `
+      + `but ${map} shows no file of it linked`);
+  }
   return {
     version: target.version,
     target: target.name,
