@@ -6,72 +6,111 @@
 # --add-architecture, then apt-get update, as root) and the archive must
 # still serve that version.
 #
-#   rank5_fetch_deb(OUT PACKAGE VERSION INTO)
-#       PACKAGE (NAME or NAME:ARCH) of VERSION unpacked into a folder under
-#       INTO, once; OUT is that folder, whose DEBIAN/ holds the package's
-#       control and md5sums, and whose files have been checked against them
-#   cmake -D PACKAGE=... -D VERSION=... -D INTO=... -P cmake/fetch.cmake
-#       the same, for the release tools; prints the folder
+#   rank5_fetch_debs(OUT INTO SPEC...)
+#       each SPEC, NAME[:ARCH]=VERSION, unpacked into a folder of its own
+#       under INTO, once, all that are not there yet in one call of apt (which
+#       takes seconds to read its lists each time); OUT is the list of those
+#       folders, in the order of the SPECs, each with DEBIAN/ holding the
+#       package's control and md5sums, and its files checked against them
+#   cmake -D PACKAGES=SPEC[;SPEC...] -D INTO=... -P cmake/fetch.cmake
+#       the same, for the release tools; prints the folders, one a line
 include_guard(GLOBAL)
 
-function(rank5_fetch_deb out package version into)
-    string(REGEX REPLACE ":.*" "" name "${package}")
-    string(REGEX REPLACE "[^A-Za-z0-9.+~-]" "_" folder "${package}_${version}")
-    set(dir "${into}/${folder}")
-    set(${out} "${dir}" PARENT_SCOPE)
-    if(EXISTS "${dir}/DEBIAN/control")
+function(rank5_fetch_debs out into)
+    set(folders "")
+    set(wanted "")
+    foreach(spec IN LISTS ARGN)
+        if(NOT spec MATCHES "^([^:=]+)(:([a-z0-9]+))?=(.+)$")
+            message(FATAL_ERROR "fetch: ${spec} is not NAME[:ARCH]=VERSION")
+        endif()
+        string(REGEX REPLACE "[^A-Za-z0-9.+~-]" "_" folder "${CMAKE_MATCH_1}${CMAKE_MATCH_2}_${CMAKE_MATCH_4}")
+        list(APPEND folders "${into}/${folder}")
+        if(NOT EXISTS "${into}/${folder}/DEBIAN/control")
+            list(APPEND wanted "${spec}")
+        endif()
+    endforeach()
+    set(${out} "${folders}" PARENT_SCOPE)
+    list(REMOVE_DUPLICATES wanted)
+    if(NOT wanted)
         return()
     endif()
     file(MAKE_DIRECTORY "${into}")
     string(RANDOM LENGTH 8 nonce)
-    set(work "${into}/.fetch-${folder}-${nonce}")
+    set(work "${into}/.fetch-${nonce}")
     file(REMOVE_RECURSE "${work}")
-    file(MAKE_DIRECTORY "${work}")
-    execute_process(COMMAND apt-get download "${package}=${version}"
-        WORKING_DIRECTORY "${work}" RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET)
-    file(GLOB debs "${work}/*.deb")
-    list(LENGTH debs count)
-    if(NOT status EQUAL 0 OR NOT count EQUAL 1)
+    file(MAKE_DIRECTORY "${work}/debs")
+    execute_process(COMMAND apt-get download ${wanted}
+        WORKING_DIRECTORY "${work}/debs" RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET)
+    if(NOT status EQUAL 0)
         file(REMOVE_RECURSE "${work}")
-        string(REGEX MATCH ":[a-z0-9]+$" arch "${package}")
-        string(REPLACE ":" "" arch "${arch}")
         set(add "")
-        if(arch)
-            set(add "dpkg --add-architecture ${arch} && ")
-        endif()
-        message(FATAL_ERROR "fetch: apt-get download ${package}=${version} fails:\n${errors}"
-            "apt must know the package (as root: ${add}apt-get update), and its archive must still serve "
+        foreach(spec IN LISTS wanted)
+            if(spec MATCHES "^[^:=]+:([a-z0-9]+)=")
+                list(APPEND add "dpkg --add-architecture ${CMAKE_MATCH_1} && ")
+            endif()
+        endforeach()
+        list(REMOVE_DUPLICATES add)
+        list(JOIN add "" add)
+        list(JOIN wanted " " wanted)
+        message(FATAL_ERROR "fetch: apt-get download ${wanted} fails:\n${errors}"
+            "apt must know each package (as root: ${add}apt-get update), and its archive must still serve "
             "that version: where it no longer does, give apt a source that does, such as snapshot.debian.org")
     endif()
-    execute_process(COMMAND dpkg-deb -R "${debs}" "${work}/tree" COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND dpkg-deb -f "${debs}" Package Version
-        OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
-    if(NOT fields MATCHES "^Package: ${name}\nVersion: ([^\n]+)\n$" OR NOT CMAKE_MATCH_1 STREQUAL version)
-        file(REMOVE_RECURSE "${work}")
-        message(FATAL_ERROR "fetch: what apt-get download gave for ${package}=${version} is not that package")
-    endif()
-    # Every file as the package's own sums give it.
-    if(EXISTS "${work}/tree/DEBIAN/md5sums")
-        execute_process(COMMAND md5sum --check --quiet --strict "${work}/tree/DEBIAN/md5sums"
-            WORKING_DIRECTORY "${work}/tree" RESULT_VARIABLE status OUTPUT_VARIABLE failed ERROR_VARIABLE failed)
-        if(NOT status EQUAL 0)
+    file(GLOB debs "${work}/debs/*.deb")
+    foreach(spec IN LISTS wanted)
+        string(REGEX MATCH "^([^:=]+)(:([a-z0-9]+))?=(.+)$" spec "${spec}")
+        set(name "${CMAKE_MATCH_1}")
+        set(arch "${CMAKE_MATCH_3}")
+        set(version "${CMAKE_MATCH_4}")
+        string(REGEX REPLACE "[^A-Za-z0-9.+~-]" "_" folder "${CMAKE_MATCH_1}${CMAKE_MATCH_2}_${version}")
+        set(dir "${into}/${folder}")
+        # The one .deb that apt gave for it, by its own control file.
+        set(found "")
+        foreach(deb IN LISTS debs)
+            execute_process(COMMAND dpkg-deb -f "${deb}" Package Version Architecture
+                OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
+            if(NOT fields MATCHES "^Package: ([^\n]+)\nVersion: ([^\n]+)\nArchitecture: ([^\n]+)\n$")
+                continue()
+            endif()
+            if(CMAKE_MATCH_1 STREQUAL name AND CMAKE_MATCH_2 STREQUAL version
+                    AND (NOT arch OR CMAKE_MATCH_3 STREQUAL arch))
+                list(APPEND found "${deb}")
+            endif()
+        endforeach()
+        list(LENGTH found count)
+        if(NOT count EQUAL 1)
             file(REMOVE_RECURSE "${work}")
-            message(FATAL_ERROR "fetch: ${package} ${version} does not hold what its sums say:\n${failed}")
+            message(FATAL_ERROR "fetch: what apt-get download gave holds not one ${spec}")
         endif()
-    endif()
-    # Another configure that fetched the same at the same time may have put
-    # its copy in place first; either is the same.
-    file(RENAME "${work}/tree" "${dir}" RESULT rename)
+        file(REMOVE_RECURSE "${work}/tree")
+        execute_process(COMMAND dpkg-deb -R "${found}" "${work}/tree" COMMAND_ERROR_IS_FATAL ANY)
+        # Every file as the package's own sums give it.
+        if(EXISTS "${work}/tree/DEBIAN/md5sums")
+            execute_process(COMMAND md5sum --check --quiet --strict "${work}/tree/DEBIAN/md5sums"
+                WORKING_DIRECTORY "${work}/tree" RESULT_VARIABLE status OUTPUT_VARIABLE failed ERROR_VARIABLE failed)
+            if(NOT status EQUAL 0)
+                file(REMOVE_RECURSE "${work}")
+                message(FATAL_ERROR "fetch: ${spec} does not hold what its sums say:\n${failed}")
+            endif()
+        endif()
+        # Another configure that fetched the same at the same time may have
+        # put its copy in place first; either is the same.
+        file(RENAME "${work}/tree" "${dir}" RESULT rename)
+        file(REMOVE_RECURSE "${work}/tree")
+        if(NOT EXISTS "${dir}/DEBIAN/control")
+            file(REMOVE_RECURSE "${work}")
+            message(FATAL_ERROR "fetch: could not put ${spec} into ${dir}: ${rename}")
+        endif()
+    endforeach()
     file(REMOVE_RECURSE "${work}")
-    if(NOT EXISTS "${dir}/DEBIAN/control")
-        message(FATAL_ERROR "fetch: could not put ${package} ${version} into ${dir}: ${rename}")
-    endif()
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-    if(NOT PACKAGE OR NOT VERSION OR NOT INTO)
-        message(FATAL_ERROR "fetch: PACKAGE, VERSION and INTO are needed")
+    if(NOT PACKAGES OR NOT INTO)
+        message(FATAL_ERROR "fetch: PACKAGES and INTO are needed")
     endif()
-    rank5_fetch_deb(dir "${PACKAGE}" "${VERSION}" "${INTO}")
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${dir}")
+    rank5_fetch_debs(dirs "${INTO}" ${PACKAGES})
+    foreach(dir IN LISTS dirs)
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${dir}")
+    endforeach()
 endif()

@@ -149,36 +149,32 @@ missing() {
 # (cmake/fetch.cmake): the foreign architectures that they name first, then
 # apt-get, which asks nothing; and npm, where the npm packages that the
 # release tools need are not in release/node_modules. Prints nothing when
-# nothing is missing.
+# nothing is missing. (apt is not asked whether it knows the versions to
+# fetch, which costs seconds each time: where it does not, the fetch says
+# what to do.)
 install_line() {
-    local -a wanted=() specs=() unknown=() lacking steps=()
-    local spec arch native foreign known=""
+    local -a wanted=() archs=() lacking steps=()
+    local spec arch native foreign
     for spec in "$@"; do
-        if [[ $spec == *=* ]]; then specs+=("$spec"); else wanted+=("$spec"); fi
+        if [[ $spec == *=* ]]; then
+            spec=${spec%%=*}
+            [[ $spec != *:* ]] || archs+=("${spec##*:}")
+        else
+            wanted+=("$spec")
+            [[ $spec != *:* ]] || archs+=("${spec##*:}")
+        fi
     done
-    # What apt knows of those to fetch, in one call: "NAME:ARCH=VERSION" of
-    # each that it knows.
-    if ((${#specs[@]})); then
-        known=$(apt-cache show --no-all-versions "${specs[@]}" 2>/dev/null |
-            awk '/^Package: / { p = $2 } /^Architecture: / { a = $2 } /^Version: / { v = $2 }
-                /^$/ && p { print p ":" a "=" v; p = "" } END { if (p) print p ":" a "=" v }') || true
-        for spec in "${specs[@]}"; do
-            [[ $spec == *:*=* ]] || spec=${spec%%=*}:all=${spec#*=}
-            [[ $'\n'$known$'\n' == *$'\n'$spec$'\n'* ]] || unknown+=("$spec")
-        done
-    fi
     mapfile -t lacking < <(missing ${wanted[@]+"${wanted[@]}"})
     if [[ ! -d $root/release/node_modules ]]; then
         command -v npm >/dev/null || lacking+=(npm)
         mapfile -t -O "${#lacking[@]}" lacking < <(missing ca-certificates)
     fi
-    ((${#lacking[@]} + ${#unknown[@]})) || return 0
     native=$(dpkg --print-architecture) && foreign=$(dpkg --print-foreign-architectures) || return 1
-    for arch in $(printf '%s\n' ${lacking[@]+"${lacking[@]}"} ${unknown[@]+"${unknown[@]%%=*}"} |
-        sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+    for arch in $(printf '%s\n' ${archs[@]+"${archs[@]}"} | LC_ALL=C sort -u); do
         [[ $arch == "$native" || $arch == all || $'\n'$foreign$'\n' == *$'\n'$arch$'\n'* ]] ||
             steps+=("dpkg --add-architecture $arch")
     done
+    ((${#lacking[@]} + ${#steps[@]})) || return 0
     steps+=("apt-get update")
     ((${#lacking[@]} == 0)) ||
         steps+=("DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${lacking[*]}")
