@@ -324,5 +324,9 @@ if (screenshot) {
     rmSync(profile, { recursive: true, force: true });
   }
 } else {
-  for (const kind of browsers.length ? browsers : ['chromium', 'firefox']) test(kind, withBrowser(kind));
+  // The browsers side by side: each waits on its pages more than it
+  // computes.
+  test('the page', { concurrency: true }, async (t) => {
+    await Promise.all((browsers.length ? browsers : ['chromium', 'firefox']).map((kind) => t.test(kind, withBrowser(kind))));
+  });
 }
