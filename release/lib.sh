@@ -156,13 +156,9 @@ install_line() {
     local -a wanted=() archs=() lacking steps=()
     local spec arch native foreign
     for spec in "$@"; do
-        if [[ $spec == *=* ]]; then
-            spec=${spec%%=*}
-            [[ $spec != *:* ]] || archs+=("${spec##*:}")
-        else
-            wanted+=("$spec")
-            [[ $spec != *:* ]] || archs+=("${spec##*:}")
-        fi
+        [[ $spec == *=* ]] || wanted+=("$spec")
+        spec=${spec%%=*}
+        [[ $spec != *:* ]] || archs+=("${spec##*:}")
     done
     mapfile -t lacking < <(missing ${wanted[@]+"${wanted[@]}"})
     if [[ ! -d $root/release/node_modules ]]; then

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdint>
+#include <iomanip>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -159,22 +162,18 @@ bool is_digit(char ch)
 std::string quoted(std::string_view value)
 {
     constexpr std::size_t most = 32;
-    std::string text = "\"";
+    std::ostringstream text;
+    text << '"' << std::hex << std::setfill('0');
     for (const char ch : value.substr(0, most)) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            text += '\\';
-            text += ch;
-        } else if (byte >= 0x20 && byte < 0x7f) {
-            text += ch;
+        const int byte = static_cast<unsigned char>(ch);
+        if (std::isprint(byte) == 0) {
+            text << "\\x" << std::setw(2) << byte;
         } else {
-            const char* hex = "0123456789abcdef";
-            text += "\\x";
-            text += hex[byte >> 4U];
-            text += hex[byte & 0xfU];
+            text << (ch == '"' || ch == '\\' ? "\\" : "") << ch;
         }
     }
-    return text + (value.size() > most ? "\"..." : "\"");
+    text << (value.size() > most ? "\"..." : "\"");
+    return text.str();
 }
 
 Verdict judge(std::string_view bytes)
