@@ -166,9 +166,11 @@ function stackProblems(bytes) {
   // Where the stack is first, it runs down from the pointer's start to the
   // bottom of memory. Else it lies above the data and the zeroed data that
   // follows it, which the module gives no size for, so its size is not told.
+  const largest = frames[0] ?? { name: 'no function', bytes: 0 };
   const below = segments.filter((segment) => segment.offset < pointer);
   if (below.length) {
-    problems.push(`its stack is not first: data lies at ${Math.min(...below.map((s) => s.offset))}, below the stack`);
+    const data = Math.min(...below.map((segment) => segment.offset));
+    problems.push(`its stack is not first: data lies at ${data}, below the stack; largest frame ${largest.bytes} bytes (${largest.name})`);
     return { problems, summary: '' };
   }
   const size = pointer;
@@ -177,7 +179,6 @@ function stackProblems(bytes) {
       problems.push(`${frame.name} takes a frame of ${frame.bytes} bytes, over a quarter of the ${size}-byte stack`);
     }
   }
-  const largest = frames[0] ?? { name: 'no function', bytes: 0 };
   const summary = `stack first, ${size} bytes; largest frame ${largest.bytes} bytes (${largest.name})`;
   return { problems, summary };
 }
