@@ -23,29 +23,21 @@ function reader(bytes, at = 0, end = bytes.length) {
       if (r.at >= r.end) throw new Error('the module ends early');
       return bytes[r.at++];
     },
-    unsigned() {
+    // A LEB128 number, signed or not.
+    leb(signed) {
       let value = 0n;
       let shift = 0n;
-      for (;;) {
-        const b = r.byte();
+      let b = 0x80;
+      while (b & 0x80) {
+        b = r.byte();
         value |= BigInt(b & 0x7f) << shift;
         shift += 7n;
-        if (!(b & 0x80)) return Number(value);
       }
+      if (signed && b & 0x40) value -= 1n << shift;
+      return Number(value);
     },
-    signed() {
-      let value = 0n;
-      let shift = 0n;
-      for (;;) {
-        const b = r.byte();
-        value |= BigInt(b & 0x7f) << shift;
-        shift += 7n;
-        if (!(b & 0x80)) {
-          if (b & 0x40) value -= 1n << shift;
-          return Number(value);
-        }
-      }
-    },
+    unsigned: () => r.leb(false),
+    signed: () => r.leb(true),
     name() {
       const length = r.unsigned();
       const text = Buffer.from(bytes.subarray(r.at, r.at + length)).toString('utf8');
