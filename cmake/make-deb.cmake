@@ -1,8 +1,9 @@
 # Makes rank5_VERSION_ARCH.deb from a copy of the staged tree, for
 # make-linux.cmake: the program, its page, the README and the changelog
 # compressed as Debian Policy asks, its copyright with the notices of what
-# is linked into the program, lintian's overrides, and the control file
-# (cmake/templates), whose Built-Using names the sources of what is linked.
+# is linked into the program, lintian's overrides, the control file
+# (cmake/templates), whose Built-Using names the sources of what is linked,
+# and the sums of the files installed.
 
 set(root "${CPACK_TOPLEVEL_DIRECTORY}/deb")
 file(REMOVE_RECURSE "${root}")
@@ -52,6 +53,18 @@ if(CPACK_RANK5_KIND STREQUAL "dynamic")
     set(depends "Depends: libc6 (>= ${glibc})\n")
 endif()
 configure_file("${templates}/control.in" "${root}/DEBIAN/control" @ONLY)
+
+# The sum of every file installed, as dpkg --verify and debsums read them:
+# "MD5  PATH", in the order of the paths' bytes, whatever the locale.
+file(GLOB_RECURSE files RELATIVE "${root}" "${root}/*")
+list(FILTER files EXCLUDE REGEX "^DEBIAN/")
+list(SORT files)
+set(sums "")
+foreach(file IN LISTS files)
+    file(MD5 "${root}/${file}" sum)
+    string(APPEND sums "${sum}  ${file}\n")
+endforeach()
+file(WRITE "${root}/DEBIAN/md5sums" "${sums}")
 
 # Modes and times of the tree as packaged, whatever the umask and the clock.
 rank5_set_modes("${root}" "${program}")
