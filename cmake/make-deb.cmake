@@ -28,9 +28,11 @@ file(COPY_FILE "${notices_dir}/copyright" "${doc}/copyright")
 
 # What lintian would take for a fault, said to be so on purpose, with why.
 set(override "")
+if(EXISTS "${templates}/lintian-${CPACK_RANK5_KIND}")
+    file(READ "${templates}/lintian-${CPACK_RANK5_KIND}" override)
+endif()
 if(CPACK_RANK5_KIND MATCHES "^static")
     file(READ "${templates}/lintian-linked-statically" statically)
-    file(READ "${templates}/lintian-${CPACK_RANK5_KIND}" override)
     string(PREPEND override "${statically}")
 endif()
 configure_file("${templates}/lintian-overrides.in" "${root}/usr/share/lintian/overrides/rank5" @ONLY)
