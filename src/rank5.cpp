@@ -16,6 +16,11 @@ namespace {
 // The most bytes of a refused value that its message quotes.
 constexpr std::size_t quoted = 32;
 
+// What Input reads ahead into: no larger than the buffer of a standard
+// stream, so that no more of a pipe is taken than a standard stream takes,
+// and in static storage, which costs no stack and nothing to clear.
+char ahead[8192];
+
 // The standard input, read through a buffer of this one, which keeps the
 // first bytes that the extraction of a value takes from the input, so that
 // the message that refuses the value can quote them. It takes from the
@@ -63,10 +68,10 @@ protected:
             pending_ = false;
         }
         const std::streamsize ready =
-            std::min(below_->in_avail(), static_cast<std::streamsize>(sizeof buffer_));
-        const std::streamsize got = ready > 0 ? below_->sgetn(buffer_, ready) : 0;
+            std::min(below_->in_avail(), static_cast<std::streamsize>(sizeof ahead));
+        const std::streamsize got = ready > 0 ? below_->sgetn(ahead, ready) : 0;
         if (got > 0) {
-            setg(buffer_, buffer_, buffer_ + got);
+            setg(ahead, ahead, ahead + got);
         } else {
             // Nothing is ready: wait for one byte, and leave it below until
             // it is read, for a stream below that holds no more than that
@@ -75,12 +80,12 @@ protected:
             if (traits_type::eq_int_type(next, traits_type::eof())) {
                 return next;
             }
-            buffer_[0] = traits_type::to_char_type(next);
-            setg(buffer_, buffer_, buffer_ + 1);
+            ahead[0] = traits_type::to_char_type(next);
+            setg(ahead, ahead, ahead + 1);
             pending_ = true;
         }
-        from_ = marking_ ? buffer_ : nullptr;
-        return traits_type::to_int_type(buffer_[0]);
+        from_ = marking_ ? ahead : nullptr;
+        return traits_type::to_int_type(ahead[0]);
     }
 
     // Gives back what is read ahead and unread, where it can: a byte only
@@ -101,13 +106,12 @@ protected:
                 return 0;
             }
         }
-        setg(buffer_, buffer_, buffer_);
+        setg(ahead, ahead, ahead);
         return 0;
     }
 
 private:
     std::streambuf* below_;
-    char buffer_[65536] = {};
     bool marking_ = false;
     bool pending_ = false;
     const char* from_ = nullptr;
@@ -139,6 +143,19 @@ std::string quote(const std::string& bytes, bool more)
         text += "...";
     }
     return text;
+}
+
+// Where the input can be positioned, puts it just after what has been read
+// of it, so that whoever reads the input next gets the rest. Windows text
+// mode drops the CR of each CR LF and its stream positions do not count
+// them, so there the input is left where the runtime leaves it.
+void give_back(Input& input)
+{
+#ifdef _WIN32
+    static_cast<void>(input);
+#else
+    input.pubsync();
+#endif
 }
 
 }  // namespace
@@ -194,6 +211,7 @@ int main()
             }
             const bool cut = text.size() > quoted;
             text.resize(std::min(text.size(), quoted));
+            give_back(input);
             std::cerr << "rank5: value " << i + 1
                       << (range ? " is out of range: " : " is not an integer: ") << quote(text, cut)
                       << '\n';
@@ -201,14 +219,9 @@ int main()
         }
     }
 
-#ifndef _WIN32
-    // The input has been read ahead of the fifth value. Where it can be
-    // positioned, it is put back just after the fifth value's last digit, so
-    // that whoever reads the input next gets the rest of it. Windows text mode
-    // drops the CR of each CR LF and its stream positions do not count them,
-    // so there the input is left where the runtime leaves it.
-    input.pubsync();
-#endif
+    // The input has been read ahead of the fifth value: it is left just
+    // after the fifth value's last digit.
+    give_back(input);
 
     for (i = 0; i <= 4; i++) {
         const int min = a[i];

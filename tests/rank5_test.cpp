@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -275,7 +276,8 @@ struct FileCase {
     std::string input;
     off_t start;  // where the input begins in the file
     std::vector<int> counts;
-    std::string rest;  // what is left for the next reader
+    std::string refusal;  // the message that refuses the input, if it is refused
+    std::string rest;     // what is left for the next reader
 };
 
 std::ostream& operator<<(std::ostream& os, const FileCase& c)
@@ -286,7 +288,8 @@ std::ostream& operator<<(std::ostream& os, const FileCase& c)
 class FileInput : public ::testing::TestWithParam<FileCase> {};
 
 // From a file, the program reads ahead of the fifth value, then puts the
-// offset back just after its last digit.
+// offset back just after its last digit; or, where it refuses a value, just
+// after what it read of that value to quote it.
 TEST_P(FileInput, LeavesTheRestForTheNextReader)
 {
     const FileCase& row = GetParam();
@@ -294,40 +297,115 @@ TEST_P(FileInput, LeavesTheRestForTheNextReader)
     Streams streams;
     streams.input_fd = file.fd();
     const Outcome r = run("", {}, streams);
-    EXPECT_EQ(r.out, lines(row.counts));
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
+    if (row.refusal.empty()) {
+        EXPECT_EQ(r.out, lines(row.counts));
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    } else {
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "rank5: " + row.refusal + eol);
+        EXPECT_EQ(r.status, 1);
+    }
     if (!windows) {
-        EXPECT_EQ(file.rest(), row.rest);
+        EXPECT_EQ(escaped(file.rest()), escaped(row.rest));
     }
 }
 
 const std::string far = std::string(100000, ' ');
+// After these, the fifth value spans byte 8192 of the file, where the first
+// read of an 8 KiB buffer ends.
+const std::string to_a_buffer_end = std::string(8182, ' ');
 
 INSTANTIATE_TEST_SUITE_P(
     Offsets, FileInput,
     ::testing::Values(
-        FileCase{"newline_after", "3 1 3 2 5\nTAIL\n", 0, {2, 0, 2, 1, 4}, "\nTAIL\n"},
-        FileCase{"more_values_after", "1 2 3 4 5 6 7\n", 0, {0, 1, 2, 3, 4}, " 6 7\n"},
-        FileCase{"letters_right_after", "1 2 3 4 5abc", 0, {0, 1, 2, 3, 4}, "abc"},
-        FileCase{"fifth_at_end_of_file", "5 4 3 2 1", 0, {4, 3, 2, 1, 0}, ""},
+        FileCase{"newline_after", "3 1 3 2 5\nTAIL\n", 0, {2, 0, 2, 1, 4}, "", "\nTAIL\n"},
+        FileCase{"more_values_after", "1 2 3 4 5 6 7\n", 0, {0, 1, 2, 3, 4}, "", " 6 7\n"},
+        FileCase{"letters_right_after", "1 2 3 4 5abc", 0, {0, 1, 2, 3, 4}, "", "abc"},
+        FileCase{"fifth_at_end_of_file", "5 4 3 2 1", 0, {4, 3, 2, 1, 0}, "", ""},
         FileCase{"far_from_the_start",
                  far + "3 1\n" + far + "3 2 5" + std::string(100000, 'x'),
                  0,
                  {2, 0, 2, 1, 4},
+                 "",
                  std::string(100000, 'x')},
-        FileCase{"starts_past_other_bytes", "JUNK3 1 3 2 5\nTAIL", 4, {2, 0, 2, 1, 4}, "\nTAIL"}),
+        FileCase{
+            "starts_past_other_bytes", "JUNK3 1 3 2 5\nTAIL", 4, {2, 0, 2, 1, 4}, "", "\nTAIL"},
+        FileCase{"fifth_across_a_buffer_end",
+                 to_a_buffer_end + "3 1 3 2 12345\nTAIL",
+                 0,
+                 {2, 0, 2, 1, 4},
+                 "",
+                 "\nTAIL"},
+        FileCase{"refused_word",
+                 "1 2 x 4 5\nTAIL\n",
+                 0,
+                 {},
+                 "value 3 is not an integer: \"x\"",
+                 " 4 5\nTAIL\n"},
+        FileCase{"refused_sign_and_word",
+                 "1 2 3 -x5 5\n",
+                 0,
+                 {},
+                 "value 4 is not an integer: \"-x5\"",
+                 " 5\n"},
+        FileCase{"refused_long_word",
+                 "1 2 " + std::string(40, 'x') + " 4 5",
+                 0,
+                 {},
+                 "value 3 is not an integer: \"" + std::string(32, 'x') + "\"...",
+                 std::string(7, 'x') + " 4 5"},
+        FileCase{"refused_out_of_range",
+                 "1 99999999999 3 4 5\n",
+                 0,
+                 {},
+                 "value 2 is out of range: \"99999999999\"",
+                 " 3 4 5\n"},
+        FileCase{"refused_far_from_the_start",
+                 far + "1 2 3 4 five\nTAIL",
+                 0,
+                 {},
+                 "value 5 is not an integer: \"five\"",
+                 "\nTAIL"},
+        FileCase{"refused_across_a_buffer_end",
+                 to_a_buffer_end + "1 2 3 4 abcdef gh",
+                 0,
+                 {},
+                 "value 5 is not an integer: \"abcdef\"",
+                 " gh"}),
     case_name<FileCase>);
 
-TEST(FileInput, FailureIsReportedAsFromAPipe)
+// A pipe cannot be put back: from one, the program takes no more past the
+// fifth value than one buffer of a standard stream, 8 KiB, and the rest of
+// the pipe is left for the next reader.
+TEST(PipeInput, KeepsAllButABufferForTheNextReader)
 {
-    const InputFile file("1 2 x 4 5\nTAIL\n", 0);
+    const std::string values = "3 1 3 2 5";
+    // Within what a pipe holds before a writer must wait, so that the whole
+    // input is there before the program starts.
+    const std::string after = "\n" + std::string(60000, 'y');
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ends), 0) << std::strerror(errno);
+    const std::string input = values + after;
+    const ssize_t written = ::write(ends[1], input.data(), input.size());
+    ::close(ends[1]);
+    ASSERT_EQ(written, static_cast<ssize_t>(input.size())) << std::strerror(errno);
     Streams streams;
-    streams.input_fd = file.fd();
+    streams.input_fd = ends[0];
     const Outcome r = run("", {}, streams);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "rank5: value 3 is not an integer: \"x\"" + eol);
-    EXPECT_EQ(r.status, 1);
+    std::string rest;
+    char buf[65536];
+    ssize_t n = 0;
+    while ((n = ::read(ends[0], buf, sizeof buf)) > 0) {
+        rest.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(ends[0]);
+    EXPECT_EQ(r.out, lines({2, 0, 2, 1, 4}));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_LE(after.size() - std::min(rest.size(), after.size()), 8192U)
+        << "took " << after.size() - std::min(rest.size(), after.size())
+        << " bytes past the fifth value";
+    EXPECT_EQ(rest, after.substr(after.size() - std::min(rest.size(), after.size())));
 }
 
 // With the input pipe held open, nothing may appear until the fifth value is
