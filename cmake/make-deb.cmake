@@ -1,8 +1,9 @@
 # Makes rank5_VERSION_ARCH.deb from a copy of the staged tree, for
 # make-linux.cmake: the program, its page, the README and the changelog
 # compressed as Debian Policy asks, its copyright with the notices of what
-# is linked into the program, lintian's overrides, and the control file
-# (cmake/templates), whose Built-Using names the sources of what is linked.
+# is linked into the program, lintian's overrides, the control file
+# (cmake/templates), whose Built-Using names the sources of what is linked,
+# and the sums of the files installed.
 
 set(root "${CPACK_TOPLEVEL_DIRECTORY}/deb")
 file(REMOVE_RECURSE "${root}")
@@ -27,9 +28,11 @@ file(COPY_FILE "${notices_dir}/copyright" "${doc}/copyright")
 
 # What lintian would take for a fault, said to be so on purpose, with why.
 set(override "")
+if(EXISTS "${templates}/lintian-${CPACK_RANK5_KIND}")
+    file(READ "${templates}/lintian-${CPACK_RANK5_KIND}" override)
+endif()
 if(CPACK_RANK5_KIND MATCHES "^static")
     file(READ "${templates}/lintian-linked-statically" statically)
-    file(READ "${templates}/lintian-${CPACK_RANK5_KIND}" override)
     string(PREPEND override "${statically}")
 endif()
 configure_file("${templates}/lintian-overrides.in" "${root}/usr/share/lintian/overrides/rank5" @ONLY)
@@ -52,6 +55,18 @@ if(CPACK_RANK5_KIND STREQUAL "dynamic")
     set(depends "Depends: libc6 (>= ${glibc})\n")
 endif()
 configure_file("${templates}/control.in" "${root}/DEBIAN/control" @ONLY)
+
+# The sum of every file installed, as dpkg --verify and debsums read them:
+# "MD5  PATH", in the order of the paths' bytes, whatever the locale.
+file(GLOB_RECURSE files RELATIVE "${root}" "${root}/*")
+list(FILTER files EXCLUDE REGEX "^DEBIAN/")
+list(SORT files)
+set(sums "")
+foreach(file IN LISTS files)
+    file(MD5 "${root}/${file}" sum)
+    string(APPEND sums "${sum}  ${file}\n")
+endforeach()
+file(WRITE "${root}/DEBIAN/md5sums" "${sums}")
 
 # Modes and times of the tree as packaged, whatever the umask and the clock.
 rank5_set_modes("${root}" "${program}")
