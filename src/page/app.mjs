@@ -262,6 +262,9 @@ function main() {
   open();
 }
 
+// The script runs: the message that it has not is for a page whose script
+// the browser refused.
+$('unproven').hidden = true;
 try {
   main();
 } catch (error) {
