@@ -128,6 +128,11 @@ function waiting() {
   $('long').hidden = false;
 }
 
+// What rank5 wrote to its standard error, to be said: without the name that
+// it begins with, and without the bytes that it quotes, which it writes as
+// \xHH where they are not printable ASCII; the page shows them.
+const plainly = (message) => message.trim().replace(/^rank5: /, '').replace(/: ".*$/s, '');
+
 function show(input, result) {
   const ok = result.status === 0;
   $('result').hidden = !ok;
@@ -143,13 +148,12 @@ function show(input, result) {
       row.insertCell().textContent = read[k] ?? '';
       row.insertCell().textContent = count;
     });
-    $('output').value = result.out;
+    $('output').textContent = result.out;
     return `The counts are ${counts.join(', ')}.`;
   }
   $('message').textContent = result.err;
   $('status').textContent = String(result.status);
-  const said = result.err.trim().replace(/[.]?$/, '.');
-  return `rank5 refused the input: ${said} Its exit status is ${result.status}.`;
+  return `rank5 refused the input: ${plainly(result.err)}. Its exit status is ${result.status}.`;
 }
 
 // The text in the page's address: null where it holds none, undefined where
@@ -220,9 +224,7 @@ function main() {
     if (how !== 'opened' || location.hash) keep(input, how);
     if (how === 'asked') {
       announce(said);
-      const shown = $($('result').hidden ? 'failure' : 'result');
-      const box = shown.getBoundingClientRect();
-      if (box.top < 0 || box.bottom > window.innerHeight) shown.scrollIntoView({ block: 'start' });
+      $($('result').hidden ? 'failure' : 'result').scrollIntoView({ block: 'nearest' });
     }
     document.body.dataset.ranked = String((Number(document.body.dataset.ranked) || 0) + 1);
     document.body.dataset.firstResult ??= String(performance.now());
@@ -274,7 +276,7 @@ function main() {
       }
     });
   };
-  copy('copy-output', () => $('output').value, 'The five lines are');
+  copy('copy-output', () => $('output').textContent, 'The five lines are');
   copy('copy-message', () => $('message').textContent, 'The message is');
   copy('copy-command', () => $('command').textContent, 'The command is');
 
