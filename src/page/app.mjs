@@ -120,11 +120,14 @@ function broken(text) {
   $('failure').hidden = true;
 }
 
-// Shows no result, for a text too long to be ranked as it is typed: none
-// shown is of another text. The page says that Rank ranks it.
+// Shows no result and no command line, for a text too long to be ranked as
+// it is typed: none shown is of another text, and the browser lays out no
+// command line of a megabyte at each keystroke. The page says that Rank
+// ranks it.
 function waiting() {
   $('result').hidden = true;
   $('failure').hidden = true;
+  $('same').hidden = true;
   $('long').hidden = false;
 }
 
@@ -211,6 +214,7 @@ function main() {
   const rank = (how) => {
     const input = $('input').value;
     $('command').textContent = command(input);
+    $('same').hidden = false;
     let said;
     try {
       said = show(input, run(module, input));
@@ -231,8 +235,8 @@ function main() {
   };
 
   // The result follows the text as it is typed, once for what is typed at
-  // a time; past the size that it follows, the page shows none until Rank.
-  // The command line and the address follow it all the same.
+  // a time; past the size that it follows, the page shows none, and no
+  // command line, until Rank. The address follows it all the same.
   let pending = false;
   $('input').addEventListener('input', () => {
     if (pending) return;
@@ -244,7 +248,6 @@ function main() {
         rank('typed');
         return;
       }
-      $('command').textContent = command(input);
       $('unread').hidden = true;
       waiting();
       keep(input, 'typed');

@@ -171,6 +171,7 @@ const shown = (tab) => tab.evaluate(() => {
     long: $('long') !== null && !$('long').hidden,
     announced: $('announce').textContent,
     command: $('command').textContent,
+    same: !$('command').closest('section').hidden,
     input: $('input').value,
     hash: location.hash,
     ranked: Number(document.body.dataset.ranked || 0),
@@ -378,7 +379,7 @@ const withBrowser = (kind, served) => async (t) => {
         const s = await shown(tab);
         assert.ok(s.long, `${example}: it does not say that Rank ranks the text`);
         assert.ok(!s.ok && !s.refused, `${example}: a result of another text is shown`);
-        assert.equal(s.command, command(text), `${example}: the command line is not of the text`);
+        assert.ok(!s.same, `${example}: a command line of another text is shown`);
         assert.equal(s.hash, '', `${example}: the address keeps a text no longer there`);
         if (example === '1 2 3.5 4 5') assert.deepEqual(await violations(tab), [], 'a long text');
       }
@@ -387,7 +388,7 @@ const withBrowser = (kind, served) => async (t) => {
       let s = await shown(tab);
       assert.ok(s.ok && !s.long && s.command === command(s.input) && s.input !== '7 3 7 3 9', `reloaded: ${JSON.stringify(s)}`);
       s = await rank(tab, `${' '.repeat(1 << 20)}9 9 9 9 9`);
-      assert.ok(s.ok && !s.long, 'ranked');
+      assert.ok(s.ok && !s.long && s.same, 'ranked');
       assert.deepEqual(counts(s.rows), ['0', '0', '0', '0', '0']);
       assert.equal(s.command, command(s.input));
     });
@@ -486,7 +487,7 @@ const withBrowser = (kind, served) => async (t) => {
       await tab.waitForFunction(() => !document.getElementById('broken').hidden);
       let s = await shown(tab);
       assert.equal(s.broken, 'The page cannot run rank5: rank5 stopped with an error (no memory).');
-      assert.ok(!s.ok && !s.refused && s.command === command('9 9 9 9 1'), JSON.stringify(s));
+      assert.ok(!s.ok && !s.refused && s.same && s.command === command('9 9 9 9 1'), JSON.stringify(s));
       await tab.evaluate(() => { WebAssembly.Instance = window.instance; });
       s = await rank(tab, '9 9 9 9 1');
       assert.ok(s.ok && s.broken === null, JSON.stringify(s));
