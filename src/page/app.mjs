@@ -210,7 +210,8 @@ function main() {
 
   // Ranks the text in the box; where ASKED (Rank, Ctrl+Enter, an example),
   // says the result and brings it into view. The address follows the text,
-  // but as the page opens, where it is the address's or the page's own.
+  // but as the page opens, or the history moves, to the page's own text
+  // and an address that holds none.
   const rank = (how) => {
     const input = $('input').value;
     $('command').textContent = command(input);
@@ -225,7 +226,7 @@ function main() {
     }
     $('broken').hidden = true;
     if (how !== 'opened') $('unread').hidden = true;
-    if (how !== 'opened' || location.hash) keep(input, how);
+    if (how !== 'opened' || location.hash || input !== $('input').defaultValue) keep(input, how);
     if (how === 'asked') {
       announce(said);
       $($('result').hidden ? 'failure' : 'result').scrollIntoView({ block: 'nearest' });

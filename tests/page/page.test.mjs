@@ -387,6 +387,17 @@ const withBrowser = (kind, served) => async (t) => {
       await ranked(tab, 1);
       let s = await shown(tab);
       assert.ok(s.ok && !s.long && s.command === command(s.input) && s.input !== '7 3 7 3 9', `reloaded: ${JSON.stringify(s)}`);
+      // Back to the text ranked before it, then Forward to where the long
+      // text was, which no address holds: the text in the box is ranked, and
+      // the address holds it.
+      for (const move of ['goBack', 'goForward']) {
+        const before = (await shown(tab)).ranked;
+        await tab[move]();
+        await tab.waitForFunction((n) => Number(document.body.dataset.ranked) > n, {}, before);
+        s = await shown(tab);
+        assert.ok(s.ok && !s.long && s.input === '7 3 7 3 9' && s.hash === `#input=${encodeURIComponent(s.input)}`,
+          `${move}: ${JSON.stringify(s)}`);
+      }
       s = await rank(tab, `${' '.repeat(1 << 20)}9 9 9 9 9`);
       assert.ok(s.ok && !s.long && s.same, 'ranked');
       assert.deepEqual(counts(s.rows), ['0', '0', '0', '0', '0']);
