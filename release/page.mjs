@@ -4,7 +4,8 @@
 // policy (Content-Security-Policy) lets it load nothing. It holds the WASM
 // module's bytes as they are (base64), with their SHA-256, which the page
 // checks before it runs them, the script of src/page/app.mjs
-// bundled with browser_wasi_shim by rollup, and the notices: those of the
+// bundled with browser_wasi_shim by rollup, whose SHA-256 its policy names
+// (the browser runs no other script), and the notices: those of the
 // program (NOTICES, from the WASI ZIP) and those of browser_wasi_shim. The
 // same inputs give the same bytes.
 import { createHash } from 'node:crypto';
@@ -55,4 +56,7 @@ const html = readFileSync(join(page, 'page.html'), 'utf8')
   .replace('@WASM_SHA256@', createHash('sha256').update(module).digest('hex'))
   .replace('@WASM@', () => wasm)
   .replace('@SCRIPT@', () => script);
-process.stdout.write(html);
+// The policy names the script by the SHA-256 of the text of its element, as
+// the browser sums it, so that the browser runs no other.
+const [, inline] = html.match(/<script>([^]*?)<\/script>/);
+process.stdout.write(html.replace('@SCRIPT_SHA256@', createHash('sha256').update(inline).digest('base64')));

@@ -120,13 +120,27 @@ function broken(text) {
   $('failure').hidden = true;
 }
 
+// Shows no result and no command line, for a text too long to be ranked as
+// it is typed: none shown is of another text, and the browser lays out no
+// command line of a megabyte at each keystroke. The page says that Rank
+// ranks it.
+function waiting() {
+  $('result').hidden = true;
+  $('failure').hidden = true;
+  $('same').hidden = true;
+  $('long').hidden = false;
+}
+
+// What rank5 wrote to its standard error, to be said: without the name that
+// it begins with, and without the bytes that it quotes, which it writes as
+// \xHH where they are not printable ASCII; the page shows them.
+const plainly = (message) => message.trim().replace(/^rank5: /, '').replace(/: ".*$/s, '');
+
 function show(input, result) {
   const ok = result.status === 0;
   $('result').hidden = !ok;
   $('failure').hidden = ok;
-  $('result').classList.remove('stale');
-  $('stale').hidden = true;
-  $('command').textContent = command(input);
+  $('long').hidden = true;
   if (ok) {
     const counts = result.out.split('\n').filter((line) => line !== '');
     const read = values(input);
@@ -137,32 +151,49 @@ function show(input, result) {
       row.insertCell().textContent = read[k] ?? '';
       row.insertCell().textContent = count;
     });
-    $('output').value = result.out;
+    $('output').textContent = result.out;
     return `The counts are ${counts.join(', ')}.`;
   }
   $('message').textContent = result.err;
   $('status').textContent = String(result.status);
-  const said = result.err.trim().replace(/[.]?$/, '.');
-  return `rank5 refused the input: ${said} Its exit status is ${result.status}.`;
+  return `rank5 refused the input: ${plainly(result.err)}. Its exit status is ${result.status}.`;
 }
 
-// The text in the page's address, and the address of a text.
-const fromAddress = () => (location.hash.startsWith('#input=') ? decodeURIComponent(location.hash.slice(7)) : null);
-const address = (input) => `#input=${encodeURIComponent(input)}`;
+// The text in the page's address: null where it holds none, undefined where
+// what follows its #input= is not a text (a link cut in the middle of an
+// escape, say). And the address of a text, in which a lone half of a
+// surrogate pair, which no address can hold, is U+FFFD, as it is in the
+// bytes that rank5 reads.
+function fromAddress() {
+  if (!location.hash.startsWith('#input=')) return null;
+  try {
+    return decodeURIComponent(location.hash.slice(7));
+  } catch {
+    return undefined;
+  }
+}
+const address = (input) => `#input=${encodeURIComponent(input.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd'))}`;
 
 // The longest address that holds a text; a longer text is not kept there,
 // as browsers refuse (Firefox) or cut addresses of a megabyte or two.
 const kept = 64 * 1024;
 
-// Keeps INPUT in the address, as a NEW entry of the history or in place of
-// the current one; where it is too long for that, the address holds none.
-function keep(input, asNew) {
-  const wanted = address(input).length <= kept ? address(input) : '';
-  if (location.hash === wanted) return;
+// Keeps INPUT in the address, so that Back returns to what was ranked
+// before: a text asked for (HOW is 'asked': Rank, Ctrl+Enter, an example)
+// gets an entry of the history, and so does the text typed after it
+// ('typed'), whose entry follows the typing until it is asked for in turn;
+// the text of the address as the page opens ('opened') only takes the place
+// of what the address held. Where the text is too long for an address, the
+// address holds none.
+function keep(input, how) {
+  const wanted = input.length < kept && address(input).length <= kept ? address(input) : '';
+  const typing = history.state?.rank5 === 'typed';
+  if (location.hash === wanted && !(how === 'asked' && typing)) return;
   const url = wanted || location.pathname + location.search;
+  const state = how === 'opened' ? history.state : { rank5: how };
   try {
-    if (asNew) history.pushState(null, '', url);
-    else history.replaceState(null, '', url);
+    if (location.hash !== wanted && (how === 'asked' || (how === 'typed' && !typing))) history.pushState(state, '', url);
+    else history.replaceState(state, '', url);
   } catch {
     // The address keeps what it held; the counts are shown all the same.
   }
@@ -177,11 +208,14 @@ function main() {
     return;
   }
 
-  // Ranks the text; where ASKED (Rank, Ctrl+Enter, an example), says the
-  // result, brings it into view and keeps the text in the address, as a
-  // new entry of the history where it changed.
-  const rank = (asked) => {
+  // Ranks the text in the box; where ASKED (Rank, Ctrl+Enter, an example),
+  // says the result and brings it into view. The address follows the text,
+  // but as the page opens, or the history moves, to the page's own text
+  // and an address that holds none.
+  const rank = (how) => {
     const input = $('input').value;
+    $('command').textContent = command(input);
+    $('same').hidden = false;
     let said;
     try {
       said = show(input, run(module, input));
@@ -191,49 +225,49 @@ function main() {
       return;
     }
     $('broken').hidden = true;
-    if (asked) {
-      keep(input, true);
+    if (how !== 'opened') $('unread').hidden = true;
+    if (how !== 'opened' || location.hash || input !== $('input').defaultValue) keep(input, how);
+    if (how === 'asked') {
       announce(said);
-      const shown = $($('result').hidden ? 'failure' : 'result');
-      const box = shown.getBoundingClientRect();
-      if (box.top < 0 || box.bottom > window.innerHeight) shown.scrollIntoView({ block: 'start' });
-    } else if (location.hash || input !== $('input').defaultValue) {
-      keep(input, false);
+      $($('result').hidden ? 'failure' : 'result').scrollIntoView({ block: 'nearest' });
     }
     document.body.dataset.ranked = String((Number(document.body.dataset.ranked) || 0) + 1);
     document.body.dataset.firstResult ??= String(performance.now());
   };
 
   // The result follows the text as it is typed, once for what is typed at
-  // a time; past the size that it follows, it is marked as out of date.
+  // a time; past the size that it follows, the page shows none, and no
+  // command line, until Rank. The address follows it all the same.
   let pending = false;
   $('input').addEventListener('input', () => {
-    if ($('input').value.length > followed) {
-      $('result').classList.add('stale');
-      $('stale').hidden = $('result').hidden;
-      return;
-    }
     if (pending) return;
     pending = true;
     setTimeout(() => {
       pending = false;
-      rank(false);
+      const input = $('input').value;
+      if (input.length <= followed) {
+        rank('typed');
+        return;
+      }
+      $('unread').hidden = true;
+      waiting();
+      keep(input, 'typed');
     }, 0);
   });
   $('form').addEventListener('submit', (event) => {
     event.preventDefault();
-    rank(true);
+    rank('asked');
   });
   $('input').addEventListener('keydown', (event) => {
     if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
       event.preventDefault();
-      rank(true);
+      rank('asked');
     }
   });
   for (const button of document.querySelectorAll('[data-example]')) {
     button.addEventListener('click', () => {
       $('input').value = button.dataset.example;
-      rank(true);
+      rank('asked');
     });
   }
   const copy = (button, text, what) => {
@@ -246,22 +280,27 @@ function main() {
       }
     });
   };
-  copy('copy-output', () => $('output').value, 'The five lines are');
+  copy('copy-output', () => $('output').textContent, 'The five lines are');
   copy('copy-message', () => $('message').textContent, 'The message is');
   copy('copy-command', () => $('command').textContent, 'The command is');
 
   // The text of the address, where it holds one, when the page opens and
-  // when the history moves; shown and ranked, but not said.
+  // when the history moves; shown and ranked, but not said. Where the
+  // address cannot be read, the page says so and ranks the text it has.
   const open = () => {
-    const kept = fromAddress();
-    if (kept !== null) $('input').value = kept;
-    rank(false);
+    const text = fromAddress();
+    $('unread').hidden = text !== undefined;
+    if (typeof text === 'string') $('input').value = text;
+    rank('opened');
   };
   window.addEventListener('popstate', open);
   $('rank').disabled = false;
   open();
 }
 
+// The script runs: the message that it has not is for a page whose script
+// the browser refused.
+$('unproven').hidden = true;
 try {
   main();
 } catch (error) {
