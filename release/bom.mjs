@@ -6,6 +6,9 @@
 //   node release/bom.mjs write DIR VERSION EPOCH BUILD >BOM
 //       the bill of materials of the release in DIR, whose targets were
 //       built in BUILD/NAME
+//   node release/bom.mjs record BOM RECORD
+//       the bill of materials BOM, which release/make wrote, as it would be
+//       with RECORD for the release's record of the toolchain
 //   node release/bom.mjs check BOM SUMS
 //   node release/bom.mjs contents BOM ARTIFACT [--program FILE] [--notices FILE] [--licence SPDX]
 //   node release/bom.mjs sources BOM UNPACKED
@@ -172,24 +175,10 @@ function write(dir, version, epoch, build) {
   }
   dependencies.sort((a, b) => a.ref.localeCompare(b.ref));
 
-  // A name-based (version 5) UUID from the files' sums: the same release has
-  // the same serial number, another release another.
-  const digest = createHash('sha1')
-    .update(Buffer.from('6ba7b8119dad11d180b400c04fd430c8', 'hex')) // the URL namespace
-    .update(components.filter((c) => c.type === 'file').map((c) => `${c.hashes[0].content}  ${c.name}\n`).join(''))
-    .digest('hex');
-  const uuid = [
-    digest.slice(0, 8),
-    digest.slice(8, 12),
-    `5${digest.slice(13, 16)}`,
-    ((parseInt(digest.slice(16, 18), 16) & 0x3f) | 0x80).toString(16) + digest.slice(18, 20),
-    digest.slice(20, 32),
-  ].join('-');
-
   const bom = {
     bomFormat: 'CycloneDX',
     specVersion: '1.6',
-    serialNumber: `urn:uuid:${uuid}`,
+    serialNumber: serial(components),
     version: 1,
     metadata: {
       timestamp: new Date(Number(epoch) * 1000).toISOString().replace(/\.000Z$/, 'Z'),
@@ -204,7 +193,39 @@ function write(dir, version, epoch, build) {
     components,
     dependencies,
   };
-  process.stdout.write(`${JSON.stringify(bom, null, 2)}\n`);
+  output(bom);
+}
+
+const output = (bom) => process.stdout.write(`${JSON.stringify(bom, null, 2)}\n`);
+
+// A name-based (version 5) UUID from the sums of the files among the
+// components: the same release has the same serial number, another release
+// another.
+function serial(components) {
+  const digest = createHash('sha1')
+    .update(Buffer.from('6ba7b8119dad11d180b400c04fd430c8', 'hex')) // the URL namespace
+    .update(components.filter((c) => c.type === 'file').map((c) => `${c.hashes[0].content}  ${c.name}\n`).join(''))
+    .digest('hex');
+  return `urn:uuid:${[
+    digest.slice(0, 8),
+    digest.slice(8, 12),
+    `5${digest.slice(13, 16)}`,
+    ((parseInt(digest.slice(16, 18), 16) & 0x3f) | 0x80).toString(16) + digest.slice(18, 20),
+    digest.slice(20, 32),
+  ].join('-')}`;
+}
+
+// The bill of materials BOM, as release/make writes it, as it would be with
+// RECORD for the release's record of the toolchain: its sum, and the serial
+// number made from the sums.
+function withRecord(bomFile, recordFile) {
+  const bom = JSON.parse(readFileSync(bomFile, 'utf8'));
+  const name = recordFile.replace(/.*\//, '');
+  const record = bom.components.find((c) => c.type === 'file' && c.name === name);
+  if (!record) throw new Error(`${bomFile} lists no ${name}`);
+  record.hashes[0].content = sha256(recordFile);
+  bom.serialNumber = serial(bom.components);
+  output(bom);
 }
 
 // ---- Reading a release's bill of materials.
@@ -504,6 +525,8 @@ const [command, ...args] = process.argv.slice(2);
 const print = (problems) => { for (const p of problems) console.log(p); };
 if (command === 'write') {
   write(...args);
+} else if (command === 'record') {
+  withRecord(...args);
 } else if (command === 'check') {
   print(await check(...args));
 } else if (command === 'contents') {
@@ -514,6 +537,6 @@ if (command === 'write') {
 } else if (command === 'sources') {
   print(sources(...args));
 } else {
-  console.error('usage: node release/bom.mjs write|check|contents|sources ...');
+  console.error('usage: node release/bom.mjs write|record|check|contents|sources ...');
   process.exit(2);
 }
