@@ -1,9 +1,7 @@
 # cmake -D MODE=fix|check -P cmake/clang-format.cmake, from the source folder:
 # formats the C++ sources with clang-format, or checks that they are formatted.
-find_program(CLANG_FORMAT clang-format)
-if(NOT CLANG_FORMAT)
-    message(FATAL_ERROR "clang-format was not found: install it (apt-get install clang-format)")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
+rank5_find_tool(CLANG_FORMAT clang-format)
 file(GLOB_RECURSE sources src/*.cpp tests/*.cpp tests/*.hpp)
 if(MODE STREQUAL "fix")
     set(action -i)

@@ -23,8 +23,8 @@ if(RANK5_SANITIZE)
 endif()
 
 if(RANK5_LINT)
-    find_program(RANK5_CLANG_TIDY clang-tidy REQUIRED)
-    find_program(RANK5_CPPCHECK cppcheck REQUIRED)
+    rank5_find_tool(RANK5_CLANG_TIDY clang-tidy)
+    rank5_find_tool(RANK5_CPPCHECK cppcheck)
     # clang-tidy reads .clang-tidy. cppcheck is told that it knows the standard
     # headers itself, and that table rows read only inside GoogleTest's TEST_P
     # and INSTANTIATE_TEST_SUITE_P macros, which it cannot see through, are used.

@@ -16,10 +16,7 @@ set(arch "${CPACK_RANK5_ARCHITECTURE}")
 if(NOT EXISTS "${staged}/usr/bin/rank5")
     message(FATAL_ERROR "make-linux: nothing staged at ${staged}/usr/bin/rank5")
 endif()
-find_program(RANK5_RPMBUILD rpmbuild)
-if(NOT RANK5_RPMBUILD)
-    message(FATAL_ERROR "make-linux: rpmbuild was not found (apt-get install rpm)")
-endif()
+rank5_find_tool(RANK5_RPMBUILD rpmbuild)
 
 # The program, stripped of symbols and of the compilers' notes, with the
 # target's own strip (RPM's would use this machine's).

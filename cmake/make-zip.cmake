@@ -105,10 +105,7 @@ if(windows)
     rank5_windows_readme(readme "${readme}")
     # And the manual page, as text: mandoc's, without the overstrikes that
     # make bold and underline on a terminal.
-    find_program(RANK5_MANDOC mandoc)
-    if(NOT RANK5_MANDOC)
-        message(FATAL_ERROR "make-zip: mandoc was not found (apt-get install mandoc)")
-    endif()
+    rank5_find_tool(RANK5_MANDOC mandoc)
     execute_process(COMMAND "${RANK5_MANDOC}" -T ascii "${source}/src/rank5.1"
         OUTPUT_VARIABLE manual COMMAND_ERROR_IS_FATAL ANY)
     string(ASCII 8 backspace)
@@ -134,10 +131,7 @@ rank5_set_times("${folder}")
 # Info-ZIP's zip, without the extra fields (-X) that would record the
 # builder's user and group, and without entries for folders (-D); a ZIP
 # stores local time, which TZ fixes at UTC.
-find_program(RANK5_ZIP zip)
-if(NOT RANK5_ZIP)
-    message(FATAL_ERROR "make-zip: zip was not found (apt-get install zip)")
-endif()
+rank5_find_tool(RANK5_ZIP zip)
 set(zip "${CPACK_TOPLEVEL_DIRECTORY}/${name}.zip")
 file(REMOVE "${zip}")
 execute_process(

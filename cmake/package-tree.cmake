@@ -5,6 +5,7 @@
 # rpmbuild, tar) stamp what they write with SOURCE_DATE_EPOCH, so it is the
 # source date in their environment.
 include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/archive.cmake)
 set(source "${CPACK_RANK5_SOURCE_DIR}")
 set(templates "${CMAKE_CURRENT_LIST_DIR}/templates")

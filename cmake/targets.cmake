@@ -6,11 +6,36 @@
 #   rank5_target_fact(OUT NAME COLUMN)    one fact of the target NAME
 #
 # Both stop the configure, naming the problem, on a target or a column that
-# the table does not have.
+# the table does not have. And of data/tools, the tools' packages:
+#
+#   rank5_tool_package(OUT GIVES)         the package that gives GIVES
+#   rank5_find_tool(VAR COMMAND)          find_program, or stop naming its package
 include_guard(GLOBAL)
 
 set(RANK5_TARGETS_FILE "${CMAKE_CURRENT_LIST_DIR}/../data/targets")
 get_filename_component(RANK5_TARGETS_FILE "${RANK5_TARGETS_FILE}" ABSOLUTE)
+
+function(rank5_tool_package out gives)
+    file(STRINGS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../data/tools" lines REGEX "^[^# \t]")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "[ \t]+" ";" row "${line}")
+        list(GET row 1 given)
+        if(given STREQUAL gives)
+            list(GET row 0 package)
+            set(${out} "${package}" PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    message(FATAL_ERROR "data/tools names no package that gives ${gives}")
+endfunction()
+
+function(rank5_find_tool var command)
+    find_program(${var} "${command}")
+    if(NOT ${var})
+        rank5_tool_package(package "${command}")
+        message(FATAL_ERROR "${command} was not found: install it (apt-get install ${package})")
+    endif()
+endfunction()
 
 # The table's lines that are not comments, each with its values separated by
 # |; the first is the columns' names.

@@ -162,8 +162,12 @@ install_line() {
     done
     mapfile -t lacking < <(missing ${wanted[@]+"${wanted[@]}"})
     if [[ ! -d $root/release/node_modules ]]; then
-        command -v npm >/dev/null || lacking+=(npm)
-        mapfile -t -O "${#lacking[@]}" lacking < <(missing ca-certificates)
+        local -a npm_tools
+        mapfile -t npm_tools < <(tools_for npm) && wait $! || return 1
+        for spec in "${npm_tools[@]}"; do
+            [[ ${spec#* } != - ]] && command -v "${spec#* }" >/dev/null && continue
+            mapfile -t -O "${#lacking[@]}" lacking < <(missing "${spec% *}")
+        done
     fi
     native=$(dpkg --print-architecture) && foreign=$(dpkg --print-foreign-architectures) || return 1
     for arch in $(printf '%s\n' ${archs[@]+"${archs[@]}"} | LC_ALL=C sort -u); do
@@ -302,6 +306,17 @@ fetched_packages() {
     done < <(carried_sources)
 }
 
+# tools_for WHAT...: the packages of data/tools that any of WHAT needs (all
+# of them for all), one a line, each with what it gives after a space, read
+# by the names of its columns.
+tools_for() {
+    awk -v wanted=" $* " '/^[[:space:]]*(#|$)/ { next }
+        !named { for (i = 1; i <= NF; i++) at[$i] = i; named = 1; next }
+        { n = split($at["for"], who, ",")
+          for (i = 1; i <= n; i++) if (wanted == " all " || index(wanted, " " who[i] " ")) { print $at["package"], $at["gives"]; next } }' \
+        "$root/data/tools"
+}
+
 # release_packages: what release/make needs installed: the packaging tools
 # and each target's build packages (read_targets first). (What it fetches
 # is fetched_packages'; npm's packages, which the page and the bill of
@@ -309,7 +324,7 @@ fetched_packages() {
 release_packages() {
     local name
     local -a more
-    printf '%s\n' cmake make rpm dpkg gzip tar zip unzip nodejs
+    tools_for release | cut -d ' ' -f 1
     for name in "${TARGETS[@]}"; do
         IFS=, read -r -a more <<<"${FACT[$name build]}"
         printf '%s\n' "${more[@]}"
