@@ -306,14 +306,15 @@ fetched_packages() {
     done < <(carried_sources)
 }
 
-# tools_for WHAT...: the packages of data/tools that any of WHAT needs (all
-# of them for all), one a line, each with what it gives after a space, read
-# by the names of its columns.
+# tools_for WHAT...: the packages of data/tools that any of WHAT needs (for
+# all, every one but those of the npm step, which install_line names where
+# it is needed), one a line, each with what it gives after a space, read by
+# the names of its columns.
 tools_for() {
     awk -v wanted=" $* " '/^[[:space:]]*(#|$)/ { next }
         !named { for (i = 1; i <= NF; i++) at[$i] = i; named = 1; next }
         { n = split($at["for"], who, ",")
-          for (i = 1; i <= n; i++) if (wanted == " all " || index(wanted, " " who[i] " ")) { print $at["package"], $at["gives"]; next } }' \
+          for (i = 1; i <= n; i++) if (wanted == " all " ? who[i] != "npm" : index(wanted, " " who[i] " ")) { print $at["package"], $at["gives"]; next } }' \
         "$root/data/tools"
 }
 
