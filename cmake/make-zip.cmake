@@ -1,6 +1,6 @@
 # Makes a ZIP from the tree CPack has staged; CPack runs it as
-# CPACK_EXTERNAL_PACKAGE_SCRIPT (see cmake/packaging.cmake). The ZIP,
-# rank5-VERSION-NAME.zip, holds one folder of that name with the staged programs
+# CPACK_EXTERNAL_PACKAGE_SCRIPT (see cmake/packaging.cmake). The ZIP holds
+# one folder of its name with the staged programs
 # (CPACK_RANK5_ZIP_PROGRAMS, paths in the staged tree; the first is stripped),
 # the README, the licence, the notices of what is linked into the program,
 # and the manual page. For Windows those are as a Windows user reads them:
@@ -138,10 +138,10 @@ find_program(RANK5_ZIP zip)
 if(NOT RANK5_ZIP)
     message(FATAL_ERROR "make-zip: zip was not found (apt-get install zip)")
 endif()
-set(zip "${CPACK_TOPLEVEL_DIRECTORY}/${name}.zip")
+set(zip "${CPACK_TOPLEVEL_DIRECTORY}/${artifact_zip}")
 file(REMOVE "${zip}")
 execute_process(
     COMMAND "${RANK5_ZIP}" -X -D -9 -q "${zip}" -- ${files}
     WORKING_DIRECTORY "${work}"
     COMMAND_ERROR_IS_FATAL ANY)
-set(CPACK_EXTERNAL_BUILT_PACKAGES "${zip}")
+rank5_made(zip)
