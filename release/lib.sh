@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # What release/make, release/check and the tests of the release share;
 # sourced, with $root set to the top of the sources.
-# shellcheck disable=SC2034,SC2154  # the sourcing script sets root and reads FACT
+# shellcheck disable=SC2034,SC2154  # the sourcing script sets root and made, and reads FACT
 
 # The environment that release/make builds in, whatever the caller's: the
 # builds see nothing else but the number of jobs and TMPDIR.
@@ -46,6 +46,20 @@ read_targets_with() {
             exit 1
         }
     done
+}
+
+# manifest_of DIR: the manifest of the release that release/make made in
+# DIR, beside it: a line "TARGET KIND FILE" for each file of the release,
+# TARGET - for the release's own (KIND source, page, buildinfo, bom, carried
+# or sums), else a target's (deb, tarball, rpm or zip).
+manifest_of() { echo "$1.artifacts"; }
+
+# artifact_of KIND [TARGET]: the names of the files of KIND (* for any) of
+# the target TARGET, or else of the release's own, in the release in $made,
+# one a line, read from its manifest; fails where it lists none.
+artifact_of() {
+    awk -v kind="$1" -v target="${2:--}" '$1 == target && (kind == "*" || $2 == kind) { print $3; found = 1 }
+        END { exit !found }' "$(manifest_of "$made")"
 }
 
 # artifact KIND [NAME]: the file name of an artifact of the release of
