@@ -62,31 +62,6 @@ artifact_of() {
         END { exit !found }' "$(manifest_of "$made")"
 }
 
-# artifact KIND [NAME]: the file name of an artifact of the release of
-# $version: the target NAME's deb, rpm, tarball or zip, or the release's
-# source, page, buildinfo or bom.
-artifact() {
-    case $1 in
-    deb) echo "rank5_${version}_${FACT[$2 deb]}.deb" ;;
-    rpm) echo "rank5-$version-1.${FACT[$2 rpm]}.rpm" ;;
-    tarball) echo "rank5-$version-$2.tar.gz" ;;
-    zip) echo "rank5-$version-$2.zip" ;;
-    source) echo "rank5-$version.tar.gz" ;;
-    page) echo "rank5-$version.html" ;;
-    buildinfo) echo "rank5-$version.buildinfo" ;;
-    bom) echo "rank5-$version.cdx.json" ;;
-    *) return 1 ;;
-    esac
-}
-
-# artifacts NAME: the names of all the target NAME's artifacts, one a line.
-artifacts() {
-    case ${FACT[$1 kind]} in
-    pe | wasm) artifact zip "$1" ;;
-    *) artifact deb "$1" && artifact rpm "$1" && artifact tarball "$1" ;;
-    esac
-}
-
 # in_git ARGUMENT...: git on these sources, whoever owns them: a user who
 # checks another's clone is not refused it as a dubious one.
 in_git() { git -c safe.directory="$root" -C "$root" "$@"; }
