@@ -1,9 +1,8 @@
-# Makes the .deb from a copy of the staged tree, for
-# make-linux.cmake: the program, its page, the README and the changelog
-# compressed as Debian Policy asks, its copyright with the notices of what
-# is linked into the program, lintian's overrides, the control file
-# (cmake/templates), whose Built-Using names the sources of what is linked,
-# and the sums of the files installed.
+# Makes the .deb from a copy of the staged tree, for make-linux.cmake: the
+# program, its page, the README and the changelog compressed as Debian Policy
+# asks, its copyright with the notices of what is linked into the program,
+# lintian's overrides, the control file (cmake/templates), whose Built-Using
+# names the sources of what is linked, and the sums of the files installed.
 
 set(root "${CPACK_TOPLEVEL_DIRECTORY}/deb")
 file(REMOVE_RECURSE "${root}")

@@ -1,11 +1,11 @@
 # Makes a ZIP from the tree CPack has staged; CPack runs it as
-# CPACK_EXTERNAL_PACKAGE_SCRIPT (see cmake/packaging.cmake). The ZIP holds
-# one folder of its name with the staged programs
-# (CPACK_RANK5_ZIP_PROGRAMS, paths in the staged tree; the first is stripped),
-# the README, the licence, the notices of what is linked into the program,
-# and the manual page. For Windows those are as a Windows user reads them:
-# CR LF line ends, a .txt name, of the README only what concerns running
-# rank5 there, and the manual page as text. Modes and times are set, not inherited, so that the same sources and
+# CPACK_EXTERNAL_PACKAGE_SCRIPT (see cmake/packaging.cmake). The ZIP holds one
+# folder of its name with the staged programs (CPACK_RANK5_ZIP_PROGRAMS, paths
+# in the staged tree; the first is stripped), the README, the licence, the
+# notices of what is linked into the program, and the manual page. For Windows
+# those are as a Windows user reads them: CR LF line ends, a .txt name, of the
+# README only what concerns running rank5 there, and the manual page as text.
+# Modes and times are set, not inherited, so that the same sources and
 # toolchain give the same bytes.
 
 set(windows OFF)

@@ -64,11 +64,10 @@ function(rank5_target_fact out name column)
     message(FATAL_ERROR "'${name}' is not a target that data/targets names")
 endfunction()
 
-# The one place where the names of the release's files are made: OUT is set
-# to the kinds of the files of the release of VERSION that the target NAME
-# has (deb, tarball and rpm, from its deb and rpm; or zip, for Windows and
-# WASI), or, without NAME, of the release's own (source, page, buildinfo,
-# bom), and OUT_KIND to the name of each.
+# The one place where the release's file names are made: OUT, the kinds of
+# the files of the release of VERSION of the target NAME (deb, tarball and
+# rpm; or zip, for pe and wasm), or of the release's own (source, page,
+# buildinfo, bom); OUT_KIND, the name of each.
 function(rank5_artifacts out version)
     set(stem "rank5-${version}")
     set(names source "${stem}.tar.gz" page "${stem}.html" buildinfo "${stem}.buildinfo" bom "${stem}.cdx.json")

@@ -49,12 +49,9 @@ function documents(build) {
 }
 
 function write(dir, manifest, version, epoch, build) {
-  // Each file of the release, with its target (- for none) and kind; all
-  // but the bill of materials and the sums are its components.
-  const listed = new Map(readFileSync(manifest, 'utf8').trim().split('\n').map((line) => {
-    const [target, kind, file] = line.split(' ');
-    return [file, { target, kind }];
-  }));
+  // Each file of the release, with its target (- for none) and kind.
+  const listed = new Map(readFileSync(manifest, 'utf8').trim().split('\n').map((line) => line.split(' '))
+    .map(([target, kind, file]) => [file, { target, kind }]));
   const docs = documents(build);
   const files = [...listed.keys()].filter((f) => !['bom', 'sums'].includes(listed.get(f).kind)).sort();
   // The complete source that the release carries of a component, by

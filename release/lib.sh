@@ -48,15 +48,12 @@ read_targets_with() {
     done
 }
 
-# manifest_of DIR: the manifest of the release that release/make made in
-# DIR, beside it: a line "TARGET KIND FILE" for each file of the release,
-# TARGET - for the release's own (KIND source, page, buildinfo, bom, carried
-# or sums), else a target's (deb, tarball, rpm or zip).
+# manifest_of DIR: the manifest, beside it, of the release that release/make
+# made in DIR: "TARGET KIND FILE" for each file, TARGET - for the release's
+# own (source, page, buildinfo, bom, carried, sums), else deb, tarball, rpm
+# or zip. artifact_of KIND [TARGET]: from that of $made, the names of the
+# files of KIND (* for any) of TARGET or the release; fails on none.
 manifest_of() { echo "$1.artifacts"; }
-
-# artifact_of KIND [TARGET]: the names of the files of KIND (* for any) of
-# the target TARGET, or else of the release's own, in the release in $made,
-# one a line, read from its manifest; fails where it lists none.
 artifact_of() {
     awk -v kind="$1" -v target="${2:--}" '$1 == target && (kind == "*" || $2 == kind) { print $3; found = 1 }
         END { exit !found }' "$(manifest_of "$made")"
