@@ -1,9 +1,8 @@
-# Makes rank5_VERSION_ARCH.deb from a copy of the staged tree, for
-# make-linux.cmake: the program, its page, the README and the changelog
-# compressed as Debian Policy asks, its copyright with the notices of what
-# is linked into the program, lintian's overrides, the control file
-# (cmake/templates), whose Built-Using names the sources of what is linked,
-# and the sums of the files installed.
+# Makes the .deb from a copy of the staged tree, for make-linux.cmake: the
+# program, its page, the README and the changelog compressed as Debian Policy
+# asks, its copyright with the notices of what is linked into the program,
+# lintian's overrides, the control file (cmake/templates), whose Built-Using
+# names the sources of what is linked, and the sums of the files installed.
 
 set(root "${CPACK_TOPLEVEL_DIRECTORY}/deb")
 file(REMOVE_RECURSE "${root}")
@@ -72,8 +71,7 @@ file(WRITE "${root}/DEBIAN/md5sums" "${sums}")
 rank5_set_modes("${root}" "${program}")
 rank5_set_times("${root}")
 
-set(deb "${CPACK_TOPLEVEL_DIRECTORY}/rank5_${version}_${arch}.deb")
 execute_process(
-    COMMAND dpkg-deb --root-owner-group -Zxz --build "${root}" "${deb}"
+    COMMAND dpkg-deb --root-owner-group -Zxz --build "${root}" "${CPACK_TOPLEVEL_DIRECTORY}/${artifact_deb}"
     COMMAND_ERROR_IS_FATAL ANY)
-list(APPEND CPACK_EXTERNAL_BUILT_PACKAGES "${deb}")
+rank5_made(deb)

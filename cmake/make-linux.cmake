@@ -1,14 +1,11 @@
 # Makes the Linux release artifacts from the tree CPack has staged (usr/bin/
 # rank5 and its manual page); CPack runs it as CPACK_EXTERNAL_PACKAGE_SCRIPT
-# (see cmake/packaging.cmake):
-#  - rank5-VERSION-linux-ARCH.tar.gz: a folder of that name with the program,
-#    its page, README.md, LICENSE and NOTICES, for any Linux of that machine;
-#  - rank5_VERSION_ARCH.deb (cmake/make-deb.cmake);
-#  - rank5-VERSION-1.RPMARCH.rpm (cmake/make-rpm.cmake).
-# ARCH and RPMARCH are the architecture's names in data/targets. Everything is
-# made so that it depends only on the sources and the toolchain: modes are
-# set, not inherited from the umask; every time stamp is the source date;
-# gzip and tar store no name, owner or time of this build.
+# (see cmake/packaging.cmake): the archive, a folder of its name with the
+# program, its page, README.md, LICENSE and NOTICES, for any Linux of that
+# machine; the .deb (cmake/make-deb.cmake); and the RPM (cmake/make-rpm.cmake).
+# Everything is made so that it depends only on the sources and the
+# toolchain: modes are set, not inherited from the umask; every time stamp is
+# the source date; gzip and tar store no name, owner or time of this build.
 
 include(${CMAKE_CURRENT_LIST_DIR}/package-tree.cmake)
 set(staged "${CPACK_TEMPORARY_DIRECTORY}")
@@ -24,7 +21,6 @@ execute_process(
     COMMAND "${CPACK_RANK5_STRIP}" --remove-section=.comment --remove-section=.note
         "${staged}/usr/bin/rank5"
     COMMAND_ERROR_IS_FATAL ANY)
-set(CPACK_EXTERNAL_BUILT_PACKAGES "")
 rank5_notices("${staged}/usr/bin/rank5")
 set(notices "${notices_dir}/NOTICES")
 
@@ -36,9 +32,8 @@ file(COPY "${staged}/usr/bin/rank5" "${staged}/usr/share/man/man1/rank5.1"
     "${source}/README.md" "${source}/LICENSE" "${notices}" DESTINATION "${work}/${name}")
 rank5_set_modes("${work}" "${work}/${name}/rank5")
 rank5_set_times("${work}")
-set(tarball "${CPACK_TOPLEVEL_DIRECTORY}/${name}.tar.gz")
-rank5_tar("${tarball}" "${work}" "${epoch}" MEMBERS "${name}")
-list(APPEND CPACK_EXTERNAL_BUILT_PACKAGES "${tarball}")
+rank5_tar("${CPACK_TOPLEVEL_DIRECTORY}/${artifact_tarball}" "${work}" "${epoch}" MEMBERS "${name}")
+rank5_made(tarball)
 
 include(${CMAKE_CURRENT_LIST_DIR}/make-deb.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/make-rpm.cmake)

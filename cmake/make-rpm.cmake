@@ -1,12 +1,11 @@
-# Makes rank5-VERSION-1.ARCH.rpm from a copy of the staged tree, for
-# make-linux.cmake: the spec file of cmake/templates, and rpmbuild (Debian's package
-# rpm) packing the tree as it is, for the RPM architecture of the target
-# (rpmbuild --target builds for any; BuildArch would insist on this
-# machine's). rpm's own steps after %install are off: they would strip with
-# this machine's strip and compress with a script that fails under dash; the
-# program is stripped already, and the page is compressed here. The build
-# time is the source date and the build host is fixed, so that the same tree
-# gives the same bytes.
+# Makes the RPM from a copy of the staged tree, for make-linux.cmake: the spec
+# file of cmake/templates, and rpmbuild (Debian's package rpm) packing the
+# tree as it is, for the RPM architecture of the target (rpmbuild --target
+# builds for any; BuildArch would insist on this machine's). rpm's own steps
+# after %install are off: they would strip with this machine's strip and
+# compress with a script that fails under dash; the program is stripped
+# already, and the page is compressed here. The build time is the source date
+# and the build host is fixed, so that the same tree gives the same bytes.
 
 set(rpm_arch "${CPACK_RANK5_RPM_ARCHITECTURE}")
 set(work "${CPACK_TOPLEVEL_DIRECTORY}/rpm")
@@ -69,6 +68,5 @@ execute_process(
         --define "clamp_mtime_to_source_date_epoch 1"
         "${work}/rank5.spec"
     COMMAND_ERROR_IS_FATAL ANY)
-set(rpm "${CPACK_TOPLEVEL_DIRECTORY}/rank5-${version}-1.${rpm_arch}.rpm")
-file(COPY_FILE "${work}/rank5.rpm" "${rpm}")
-list(APPEND CPACK_EXTERNAL_BUILT_PACKAGES "${rpm}")
+file(COPY_FILE "${work}/rank5.rpm" "${CPACK_TOPLEVEL_DIRECTORY}/${artifact_rpm}")
+rank5_made(rpm)

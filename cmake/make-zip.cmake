@@ -1,11 +1,11 @@
 # Makes a ZIP from the tree CPack has staged; CPack runs it as
-# CPACK_EXTERNAL_PACKAGE_SCRIPT (see cmake/packaging.cmake). The ZIP,
-# rank5-VERSION-NAME.zip, holds one folder of that name with the staged programs
-# (CPACK_RANK5_ZIP_PROGRAMS, paths in the staged tree; the first is stripped),
-# the README, the licence, the notices of what is linked into the program,
-# and the manual page. For Windows those are as a Windows user reads them:
-# CR LF line ends, a .txt name, of the README only what concerns running
-# rank5 there, and the manual page as text. Modes and times are set, not inherited, so that the same sources and
+# CPACK_EXTERNAL_PACKAGE_SCRIPT (see cmake/packaging.cmake). The ZIP holds one
+# folder of its name with the staged programs (CPACK_RANK5_ZIP_PROGRAMS, paths
+# in the staged tree; the first is stripped), the README, the licence, the
+# notices of what is linked into the program, and the manual page. For Windows
+# those are as a Windows user reads them: CR LF line ends, a .txt name, of the
+# README only what concerns running rank5 there, and the manual page as text.
+# Modes and times are set, not inherited, so that the same sources and
 # toolchain give the same bytes.
 
 set(windows OFF)
@@ -132,10 +132,10 @@ rank5_set_times("${folder}")
 # builder's user and group, and without entries for folders (-D); a ZIP
 # stores local time, which TZ fixes at UTC.
 rank5_find_tool(RANK5_ZIP zip)
-set(zip "${CPACK_TOPLEVEL_DIRECTORY}/${name}.zip")
+set(zip "${CPACK_TOPLEVEL_DIRECTORY}/${artifact_zip}")
 file(REMOVE "${zip}")
 execute_process(
     COMMAND "${RANK5_ZIP}" -X -D -9 -q "${zip}" -- ${files}
     WORKING_DIRECTORY "${work}"
     COMMAND_ERROR_IS_FATAL ANY)
-set(CPACK_EXTERNAL_BUILT_PACKAGES "${zip}")
+rank5_made(zip)

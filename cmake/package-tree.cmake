@@ -7,13 +7,26 @@
 include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/archive.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
 set(source "${CPACK_RANK5_SOURCE_DIR}")
 set(templates "${CMAKE_CURRENT_LIST_DIR}/templates")
-# version is the artifacts' (VERSION~snapshot between releases), and name
-# that of the target's archive and of the folder inside it.
+# version is the artifacts' (VERSION~snapshot between releases), artifact
+# and artifact_KIND their kinds and names (rank5_artifacts), and name that of
+# the folder inside the target's archive, the archive's own.
 rank5_release("${source}" "${CPACK_PACKAGE_VERSION}" version epoch)
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
-set(name "rank5-${version}-${CPACK_RANK5_TARGET}")
+rank5_artifacts(artifact "${version}" "${CPACK_RANK5_TARGET}")
+string(REGEX REPLACE "\\.(tar\\.gz|zip)$" "" name "${artifact_tarball}${artifact_zip}")
+
+# rank5_made(KIND): the artifact of KIND, made in CPACK_TOPLEVEL_DIRECTORY,
+# handed to cpack for the build folder, and listed in the manifest there,
+# artifacts, which release/make reads: "KIND FILE" for each artifact made.
+set(manifest "${CPACK_PACKAGE_DIRECTORY}/artifacts")
+file(REMOVE "${manifest}")
+macro(rank5_made kind)
+    list(APPEND CPACK_EXTERNAL_BUILT_PACKAGES "${CPACK_TOPLEVEL_DIRECTORY}/${artifact_${kind}}")
+    file(APPEND "${manifest}" "${kind} ${artifact_${kind}}\n")
+endmacro()
 
 # Every Linux and Windows program released has a stack canary, which main
 # (with its two arrays) must check: among the relocations of the code that

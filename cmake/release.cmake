@@ -13,13 +13,15 @@
 # checks the release in DIR and prints the artifacts' version, their date
 # (seconds since 1970) and "release" or "snapshot" (with CLOCK=ignore, for
 # the verifier, which judges the clock itself, whatever the clock says of
-# the date); included, this defines
+# the date), then the release's own files as its manifest lists them, a line
+# "- KIND FILE" each (rank5_artifacts); included, this defines
 #   rank5_release(SOURCE VERSION OUT_NAME OUT_EPOCH)
 #       those checks, and the artifacts' version and date
 #   rank5_source_date_epoch(SOURCE OUT)
 #       the date for a build that is not packaged: SOURCE_DATE_EPOCH where
 #       the environment sets it, else the newest entry's
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
 
 # The newest CHANGELOG entry: its version, its distribution and its date,
 # from its trailer " -- NAME <ADDRESS>  Tue, 22 Dec 2026 12:00:00 +0000", in
@@ -119,4 +121,8 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
         set(state snapshot)
     endif()
     execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${name} ${time} ${state}")
+    rank5_artifacts(own "${name}")
+    foreach(kind IN LISTS own)
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "- ${kind} ${own_${kind}}")
+    endforeach()
 endif()

@@ -4,8 +4,9 @@
 #
 #   rank5_target_names(OUT)               the targets' names, in order
 #   rank5_target_fact(OUT NAME COLUMN)    one fact of the target NAME
+#   rank5_artifacts(OUT VERSION [NAME])   the names of the release's files
 #
-# Both stop the configure, naming the problem, on a target or a column that
+# They stop the configure, naming the problem, on a target or a column that
 # the table does not have. And of data/tools, the tools' packages:
 #
 #   rank5_tool_package(OUT GIVES)         the package that gives GIVES
@@ -86,4 +87,29 @@ function(rank5_target_fact out name column)
         endif()
     endforeach()
     message(FATAL_ERROR "'${name}' is not a target that data/targets names")
+endfunction()
+
+# The one place where the release's file names are made: OUT, the kinds of
+# the files of the release of VERSION of the target NAME (deb, tarball and
+# rpm; or zip, for pe and wasm), or of the release's own (source, page,
+# buildinfo, bom); OUT_KIND, the name of each.
+function(rank5_artifacts out version)
+    set(stem "rank5-${version}")
+    set(names source "${stem}.tar.gz" page "${stem}.html" buildinfo "${stem}.buildinfo" bom "${stem}.cdx.json")
+    if(ARGC GREATER 2)
+        foreach(column kind deb rpm)
+            rank5_target_fact(${column} "${ARGV2}" ${column})
+        endforeach()
+        set(names deb "rank5_${version}_${deb}.deb" tarball "${stem}-${ARGV2}.tar.gz" rpm "${stem}-1.${rpm}.rpm")
+        if(kind STREQUAL "pe" OR kind STREQUAL "wasm")
+            set(names zip "${stem}-${ARGV2}.zip")
+        endif()
+    endif()
+    set(kinds "")
+    while(names)
+        list(POP_FRONT names kind name)
+        list(APPEND kinds ${kind})
+        set(${out}_${kind} "${name}" PARENT_SCOPE)
+    endwhile()
+    set(${out} "${kinds}" PARENT_SCOPE)
 endfunction()

@@ -3,9 +3,10 @@
 // (release/components.mjs), and read to check a release against it. The
 // bill of materials of a release is data: nothing in it is run.
 //
-//   node release/bom.mjs write DIR VERSION EPOCH BUILD >BOM
-//       the bill of materials of the release in DIR, whose targets were
-//       built in BUILD/NAME
+//   node release/bom.mjs write DIR MANIFEST VERSION EPOCH BUILD >BOM
+//       the bill of materials of the release in DIR, whose files MANIFEST
+//       lists ("TARGET KIND FILE" lines), whose targets were built in
+//       BUILD/NAME
 //   node release/bom.mjs record BOM RECORD
 //       the bill of materials BOM, which release/make wrote, as it would be
 //       with RECORD for the release's record of the toolchain
@@ -22,7 +23,7 @@ import { createHash } from 'node:crypto';
 import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { commonLicences, dep5Names, dep5Text, idsOf, licenceText, textHeading } from './components.mjs';
-import { artifacts, readTable, root, targets } from './tables.mjs';
+import { readTable, root, targets } from './tables.mjs';
 
 const require = createRequire(import.meta.url);
 const sha256 = (file) => createHash('sha256').update(readFileSync(file)).digest('hex');
@@ -47,10 +48,12 @@ function documents(build) {
   return found;
 }
 
-function write(dir, version, epoch, build) {
-  const names = artifacts(version);
+function write(dir, manifest, version, epoch, build) {
+  // Each file of the release, with its target (- for none) and kind.
+  const listed = new Map(readFileSync(manifest, 'utf8').trim().split('\n').map((line) => line.split(' '))
+    .map(([target, kind, file]) => [file, { target, kind }]));
   const docs = documents(build);
-  const files = readdirSync(dir).filter((f) => f !== 'SHA256SUMS' && f !== names.bom).sort();
+  const files = [...listed.keys()].filter((f) => !['bom', 'sums'].includes(listed.get(f).kind)).sort();
   // The complete source that the release carries of a component, by
   // "SOURCE VERSION", where the release holds it.
   const carried = new Map();
@@ -116,16 +119,11 @@ function write(dir, version, epoch, build) {
     };
   };
 
-  const held = new Map(); // artifact -> its target
-  let pageTarget;
-  for (const target of targets().values()) {
-    if (!docs.has(target.name)) continue;
-    for (const file of names.of(target)) held.set(file, target.name);
-    if (target.kind === 'wasm') pageTarget ??= target.name;
-  }
+  const pageTarget = [...targets().values()].find((t) => t.kind === 'wasm' && docs.has(t.name))?.name;
   const shim = JSON.parse(readFileSync(`${root}/release/node_modules/@bjorn3/browser_wasi_shim/package.json`, 'utf8'));
 
   const components = files.map((file) => {
+    const { target, kind } = listed.get(file);
     const component = {
       type: 'file',
       'bom-ref': `file:${file}`,
@@ -133,9 +131,9 @@ function write(dir, version, epoch, build) {
       version,
       hashes: [{ alg: 'SHA-256', content: sha256(`${dir}/${file}`) }],
     };
-    if (held.has(file)) {
-      component.components = [program(file, held.get(file), docs.get(held.get(file)))];
-    } else if (file === names.page && pageTarget) {
+    if (docs.has(target)) {
+      component.components = [program(file, target, docs.get(target))];
+    } else if (kind === 'page' && pageTarget) {
       // The page holds its target's program, and the browser WASI it runs under.
       const ref = `${file}#${shim.name}@${shim.version}`;
       component.description = 'the page that runs rank5 in a web browser';
@@ -154,7 +152,7 @@ function write(dir, version, epoch, build) {
       component.version = at;
       component.description = `the complete source of ${source} ${at}, as Debian ships it`;
       component.properties = [property('rank5:source-of', purl(source, at))];
-    } else if (file === names.buildinfo) {
+    } else if (kind === 'buildinfo') {
       component.description = 'the Debian packages, with their versions, that built the release';
     } else {
       component.description = 'the source of the release';

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # What release/make, release/check and the tests of the release share;
 # sourced, with $root set to the top of the sources.
-# shellcheck disable=SC2034,SC2154  # the sourcing script sets root and reads FACT
+# shellcheck disable=SC2034,SC2154  # the sourcing script sets root and made, and reads FACT
 
 # The environment that release/make builds in, whatever the caller's: the
 # builds see nothing else but the number of jobs and TMPDIR.
@@ -48,29 +48,15 @@ read_targets_with() {
     done
 }
 
-# artifact KIND [NAME]: the file name of an artifact of the release of
-# $version: the target NAME's deb, rpm, tarball or zip, or the release's
-# source, page, buildinfo or bom.
-artifact() {
-    case $1 in
-    deb) echo "rank5_${version}_${FACT[$2 deb]}.deb" ;;
-    rpm) echo "rank5-$version-1.${FACT[$2 rpm]}.rpm" ;;
-    tarball) echo "rank5-$version-$2.tar.gz" ;;
-    zip) echo "rank5-$version-$2.zip" ;;
-    source) echo "rank5-$version.tar.gz" ;;
-    page) echo "rank5-$version.html" ;;
-    buildinfo) echo "rank5-$version.buildinfo" ;;
-    bom) echo "rank5-$version.cdx.json" ;;
-    *) return 1 ;;
-    esac
-}
-
-# artifacts NAME: the names of all the target NAME's artifacts, one a line.
-artifacts() {
-    case ${FACT[$1 kind]} in
-    pe | wasm) artifact zip "$1" ;;
-    *) artifact deb "$1" && artifact rpm "$1" && artifact tarball "$1" ;;
-    esac
+# manifest_of DIR: the manifest, beside it, of the release that release/make
+# made in DIR: "TARGET KIND FILE" for each file, TARGET - for the release's
+# own (source, page, buildinfo, bom, carried, sums), else deb, tarball, rpm
+# or zip. artifact_of KIND [TARGET]: from that of $made, the names of the
+# files of KIND (* for any) of TARGET or the release; fails on none.
+manifest_of() { echo "$1.artifacts"; }
+artifact_of() {
+    awk -v kind="$1" -v target="${2:--}" '$1 == target && (kind == "*" || $2 == kind) { print $3; found = 1 }
+        END { exit !found }' "$(manifest_of "$made")"
 }
 
 # in_git ARGUMENT...: git on these sources, whoever owns them: a user who

@@ -1,5 +1,5 @@
-// The Node reader of the tables in data/, and the names of the release's
-// files, for the release tools written in Node.
+// The Node reader of the tables in data/, for the release tools written in
+// Node.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
@@ -26,23 +26,4 @@ export function readTable(name, ...needed) {
 }
 
 // The release targets, by name.
-export const targets = () => new Map(readTable('targets', 'name', 'kind', 'deb', 'rpm').map((row) => [row.name, row]));
-
-// The file names of the artifacts of the release of VERSION: those of a
-// target (its kind and architectures from data/targets), and the release's
-// own.
-export function artifacts(version) {
-  const names = {
-    deb: (t) => `rank5_${version}_${t.deb}.deb`,
-    rpm: (t) => `rank5-${version}-1.${t.rpm}.rpm`,
-    tarball: (t) => `rank5-${version}-${t.name}.tar.gz`,
-    zip: (t) => `rank5-${version}-${t.name}.zip`,
-    source: `rank5-${version}.tar.gz`,
-    page: `rank5-${version}.html`,
-    buildinfo: `rank5-${version}.buildinfo`,
-    bom: `rank5-${version}.cdx.json`,
-  };
-  names.of = (t) => (['pe', 'wasm'].includes(t.kind)
-    ? [names.zip(t)] : [names.deb(t), names.rpm(t), names.tarball(t)]);
-  return names;
-}
+export const targets = () => new Map(readTable('targets', 'name', 'kind').map((row) => [row.name, row]));
