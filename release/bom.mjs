@@ -3,10 +3,10 @@
 // (release/components.mjs), and read to check a release against it. The
 // bill of materials of a release is data: nothing in it is run.
 //
-//   node release/bom.mjs write DIR MANIFEST VERSION EPOCH BUILD >BOM
+//   node release/bom.mjs write DIR MANIFEST VERSION EPOCH BUILD
 //       the bill of materials of the release in DIR, whose files MANIFEST
 //       lists ("TARGET KIND FILE" lines), whose targets were built in
-//       BUILD/NAME
+//       BUILD/NAME, written into DIR, and then its SHA256SUMS
 //   node release/bom.mjs record BOM RECORD
 //       the bill of materials BOM, which release/make wrote, as it would be
 //       with RECORD for the release's record of the toolchain
@@ -20,7 +20,7 @@
 //       License); and of each complete source it names, unpacked in
 //       UNPACKED/FILE, against the Debian package that holds it
 import { createHash } from 'node:crypto';
-import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { commonLicences, dep5Names, dep5Text, idsOf, licenceText, textHeading } from './components.mjs';
 import { readTable, root, targets } from './tables.mjs';
@@ -191,7 +191,13 @@ function write(dir, manifest, version, epoch, build) {
     components,
     dependencies,
   };
-  output(bom);
+  // Then the sums of every file of DIR, the bill of materials among them, in
+  // byte order, as sha256sum writes them.
+  const named = (kind) => [...listed].find(([, l]) => l.kind === kind)[0];
+  writeFileSync(`${dir}/${named('bom')}`, `${JSON.stringify(bom, null, 2)}\n`);
+  const all = readdirSync(dir).filter((f) => statSync(`${dir}/${f}`).isFile() && f !== named('sums'))
+    .sort((a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)));
+  writeFileSync(`${dir}/${named('sums')}`, all.map((f) => `${sha256(`${dir}/${f}`)}  ${f}\n`).join(''));
 }
 
 const output = (bom) => process.stdout.write(`${JSON.stringify(bom, null, 2)}\n`);
