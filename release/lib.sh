@@ -279,24 +279,16 @@ libc_versions() {
     done | LC_ALL=C sort -u
 }
 
-# fetched_packages: what a release build fetches by version, as
-# NAME[:ARCH]=VERSION: each target's C library, which its toolchain fetches,
-# and source_packages (read_targets first).
+# fetched_packages: what release/make fetches by version, as
+# NAME[:ARCH]=VERSION: each target's C library, and its complete source
+# (read_targets first).
 fetched_packages() {
-    local name
+    local name version component package
     for name in "${TARGETS[@]}"; do
         [[ ${FACT[$name libc]} == - ]] || echo "libc6-dev:${FACT[$name deb]}=${FACT[$name libc]}"
     done
-    source_packages | cut -d ' ' -f 2
-}
-
-# source_packages: the Debian packages that hold the complete source of the
-# C library, of each version that data/targets names, which release/make
-# fetches, as "COMPONENT PACKAGE=VERSION" lines.
-source_packages() {
-    local version component package
     while read -r component package; do
-        while IFS= read -r version; do echo "$component $package=$version"; done < <(libc_versions)
+        while IFS= read -r version; do echo "$package=$version"; done < <(libc_versions)
     done < <(carried_sources)
 }
 

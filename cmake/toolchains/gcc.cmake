@@ -40,7 +40,11 @@ if(NOT rank5_libc STREQUAL "-")
     if(NOT RANK5_LIBC_ROOT)
         include(${CMAKE_CURRENT_LIST_DIR}/../fetch.cmake)
         rank5_fetch_debs(root "${CMAKE_BINARY_DIR}/libc" "libc6-dev:${rank5_deb}=${rank5_libc}")
+        # Set as a plain variable too: an empty RANK5_LIBC_ROOT given on the
+        # command line (as the target preset gives it, from an environment
+        # that has none) hides the cache entry until the next pass.
         set(RANK5_LIBC_ROOT "${root}" CACHE INTERNAL "The C library's package, as fetched")
+        set(RANK5_LIBC_ROOT "${root}")
     endif()
     list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES RANK5_LIBC_ROOT)
     set(rank5_libc_lib "${RANK5_LIBC_ROOT}/usr/lib/${rank5_multiarch}")
