@@ -311,7 +311,7 @@ tools_for() {
 release_packages() {
     local name
     local -a more
-    tools_for release | cut -d ' ' -f 1
+    tools_for release | cut -d ' ' -f 1 || return 1
     for name in "${TARGETS[@]}"; do
         IFS=, read -r -a more <<<"${FACT[$name build]}"
         printf '%s\n' "${more[@]}"
