@@ -84,15 +84,6 @@ foreach(staged IN LISTS CPACK_RANK5_ZIP_PROGRAMS)
 endforeach()
 list(GET programs 0 program)
 execute_process(COMMAND "${CPACK_RANK5_STRIP}" "${program}" COMMAND_ERROR_IS_FATAL ANY)
-if(CPACK_RANK5_KIND STREQUAL "wasm")
-    # Its stack first, below the data, and no frame over a quarter of it.
-    execute_process(COMMAND "${CPACK_RANK5_NODE}" "${source}/release/wasm.mjs" "${program}"
-        OUTPUT_VARIABLE stack OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
-    if(failed)
-        message(FATAL_ERROR "make-zip: the module refused: ${stack}")
-    endif()
-    message(STATUS "make-zip: ${stack}")
-endif()
 
 rank5_notices("${program}")
 file(READ "${notices_dir}/NOTICES" notices)

@@ -216,9 +216,9 @@ target_wasm() {
         echo "rank5.wasm in $zip is not a WebAssembly module"
     cmp -s "$into/$folder/wasi-run.mjs" "$root/src/wasi-run.mjs" || echo "wasi-run.mjs in $zip is not these sources'"
     # Its stack: first in memory, below the data, and no frame over a
-    # quarter of it (release/wasm.mjs, which reads the module as data).
+    # quarter of it (wasm_stack, which reads the module as data).
     local stack line
-    if stack=$(node "$root/release/wasm.mjs" "$program" 2>&1); then
+    if stack=$(wasm_stack "$program"); then
         echo "ok: rank5.wasm in $zip has its $stack"
     else
         while IFS= read -r line; do echo "rank5.wasm in $zip: $line"; done <<<"$stack"

@@ -326,3 +326,52 @@ npm_packages() {
         echo "$name (= $(node -p "require('$root/release/node_modules/$name/package.json').version"))"
     done | LC_ALL=C sort
 }
+
+# wasm_stack MODULE: the stack of a WebAssembly module that wasm-ld linked,
+# as wasm-objdump reads it. Where the stack lies first in memory, below
+# every data segment, and no function's frame takes more than a quarter of
+# it, prints one line that says so; else prints each problem, one a line,
+# and fails. The stack pointer is the module's first global, a mutable i32,
+# as wasm-ld makes it; the stack grows down from its start, so where the
+# stack is first that is its size. A frame is what a function takes from it
+# with `global.get 0; i32.const N; i32.sub`, as clang opens one; every such
+# run in a body counts, so that nothing is missed.
+wasm_stack() {
+    local dump
+    dump=$(wasm-objdump -x -d "$1" 2>&1) || { echo "$1 cannot be read as a module: ${dump##*$'\n'}" && return 1; }
+    awk '
+    function value(line) { return match(line, /init i32=-?[0-9]+$/) ? substr(line, RSTART + 9) + 0 : "" }
+    /^[A-Z][a-z]*\[[0-9]+\]:$/ { section = $1; sub(/\[.*/, "", section) }
+    section == "Global" && / - global\[0\] i32 mutable=1( |$)/ { pointer = value($0) }
+    section == "Data" && / - segment\[/ && !/ passive / { if ((at = value($0)) == "") odd = 1; else data[++segments] = at }
+    /^Code Disassembly:$/ { section = "code" }
+    section == "code" && /^[0-9a-f]+ func\[[0-9]+\]/ {
+        name = $2; sub(/:$/, "", name)
+        if (match($0, /<.*>:$/)) name = substr($0, RSTART + 1, RLENGTH - 3)
+        else { sub(/^func\[/, "function ", name); sub(/\]$/, "", name) }
+        order[++functions] = name; step = 0; next
+    }
+    section == "code" {
+        ins = $0; sub(/^[^|]*\| */, "", ins)
+        if (ins ~ /^global\.get 0( |$)/) step = 1
+        else if (step == 1 && ins ~ /^i32\.const -?[0-9]+$/) { n = $NF + 0; step = 2 }
+        else { if (step == 2 && ins == "i32.sub" && n > frame[name]) frame[name] = n; step = 0 }
+    }
+    END {
+        if (pointer == "" || odd) { print "its stack pointer or its data do not start at constants, as wasm-ld places them"; exit 1 }
+        top = "no function"; largest = 0
+        for (i = 1; i <= functions; i++) if (frame[order[i]] > largest) { largest = frame[order[i]]; top = order[i] }
+        lowest = ""
+        for (i = 1; i <= segments; i++) if (data[i] < pointer && (lowest == "" || data[i] < lowest)) lowest = data[i]
+        if (lowest != "") {
+            printf "its stack is not first: data lies at %d, below the stack; largest frame %d bytes (%s)\n", lowest, largest, top
+            exit 1
+        }
+        for (i = 1; i <= functions; i++) if (frame[order[i]] * 4 > pointer) {
+            printf "%s takes a frame of %d bytes, over a quarter of the %d-byte stack\n", order[i], frame[order[i]], pointer
+            over = 1
+        }
+        if (over) exit 1
+        printf "stack first, %d bytes; largest frame %d bytes (%s)\n", pointer, largest, top
+    }' <<<"$dump"
+}

@@ -10,9 +10,9 @@ set(CMAKE_CXX_COMPILER_TARGET ${rank5_triple})
 set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
 # The stack goes first in memory, below the data, as Rust's wasm targets put
 # it: a program that overflows it then traps, instead of writing over the C
-# library's data. Its size is wasm-ld's default, said here; packaging checks
-# that the stack is first and that no function's frame takes more than a
-# quarter of it (release/wasm.mjs).
+# library's data. Its size is wasm-ld's default, said here; release/check
+# checks that the stack is first and that no function's frame takes more
+# than a quarter of it (wasm_stack, release/lib.sh).
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--stack-first -Wl,-z,stack-size=65536")
 
 # What is missing stops the configure here, before CMake caches a stand-in.
