@@ -33,15 +33,19 @@ function(rank5_find_tool var command)
 endfunction()
 
 # The lines of data/TABLE that are not comments, each with its values
-# separated by |; the first is the columns' names.
+# separated by |; the first is the columns' names. Each table is read once
+# in a run of CMake.
 function(rank5_table_lines out table)
-    file(STRINGS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../data/${table}" lines REGEX "^[ \t]*[^# \t]")
-    set(result "")
-    foreach(line IN LISTS lines)
-        string(STRIP "${line}" line)
-        string(REGEX REPLACE "[ \t]+" "|" line "${line}")
-        list(APPEND result "${line}")
-    endforeach()
+    get_property(result GLOBAL PROPERTY rank5_table_${table})
+    if(NOT result)
+        file(STRINGS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../data/${table}" lines REGEX "^[ \t]*[^# \t]")
+        foreach(line IN LISTS lines)
+            string(STRIP "${line}" line)
+            string(REGEX REPLACE "[ \t]+" "|" line "${line}")
+            list(APPEND result "${line}")
+        endforeach()
+        set_property(GLOBAL PROPERTY rank5_table_${table} "${result}")
+    endif()
     set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
