@@ -133,9 +133,7 @@ missing() {
 # installs those of the packages that are missing, and lets apt fetch those
 # given as NAME[:ARCH]=VERSION, which are fetched by version, not installed
 # (cmake/fetch.cmake): the foreign architectures that they name first, then
-# apt-get, which asks nothing; and npm, where the npm packages that the
-# release tools need are not in release/node_modules. Prints nothing when
-# nothing is missing. (apt is not asked whether it knows the versions to
+# apt-get, which asks nothing. Prints nothing when nothing is missing. (apt is not asked whether it knows the versions to
 # fetch, which costs seconds each time: where it does not, the fetch says
 # what to do.)
 install_line() {
@@ -147,14 +145,6 @@ install_line() {
         [[ $spec != *:* ]] || archs+=("${spec##*:}")
     done
     mapfile -t lacking < <(missing ${wanted[@]+"${wanted[@]}"})
-    if [[ ! -d $root/release/node_modules ]]; then
-        local -a npm_tools
-        mapfile -t npm_tools < <(tools_for npm) && wait $! || return 1
-        for spec in "${npm_tools[@]}"; do
-            [[ ${spec#* } != - ]] && command -v "${spec#* }" >/dev/null && continue
-            mapfile -t -O "${#lacking[@]}" lacking < <(missing "${spec% *}")
-        done
-    fi
     native=$(dpkg --print-architecture) && foreign=$(dpkg --print-foreign-architectures) || return 1
     for arch in $(printf '%s\n' ${archs[@]+"${archs[@]}"} | LC_ALL=C sort -u); do
         [[ $arch == "$native" || $arch == all || $'\n'$foreign$'\n' == *$'\n'$arch$'\n'* ]] ||
@@ -167,6 +157,20 @@ install_line() {
     local line
     printf -v line ' && %s' "${steps[@]}"
     echo "${line# && }"
+}
+
+# npm_needs: where the npm packages that the release tools need are not in
+# release/node_modules, the packages of data/tools that their step needs
+# and that are missing, one a line (one whose command is found counts as
+# there).
+npm_needs() {
+    [[ ! -d $root/release/node_modules ]] || return 0
+    local tools spec
+    tools=$(tools_for npm) || return 1
+    while read -r spec; do
+        [[ ${spec#* } != - ]] && command -v "${spec#* }" >/dev/null && continue
+        missing "${spec% *}"
+    done <<<"$tools"
 }
 
 # npm_step: the command that installs, from the npm registry, the npm
@@ -182,8 +186,11 @@ npm_step() {
 # which fetches from the npm registry. Prints nothing when nothing is
 # missing.
 missing_steps() {
-    local line npm
-    line=$(install_line "$@") || return 1
+    local line npm needs
+    local -a more=()
+    needs=$(npm_needs) || return 1
+    [[ -z $needs ]] || mapfile -t more <<<"$needs"
+    line=$(install_line "$@" ${more[@]+"${more[@]}"}) || return 1
     npm=$(npm_step)
     [[ -z $line ]] || echo "as root: $line"
     [[ -z $npm ]] || echo "then, as yourself (from the npm registry): $npm"
