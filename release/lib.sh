@@ -300,7 +300,7 @@ fetched_packages() {
 }
 
 # tools_for WHAT...: the packages of data/tools that any of WHAT needs (for
-# all, every one but those of the npm step, which install_line names where
+# all, every one but those of the npm step, which npm_needs names where
 # it is needed), one a line, each with what it gives after a space, read by
 # the names of its columns.
 tools_for() {
