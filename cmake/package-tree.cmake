@@ -7,7 +7,6 @@
 include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/archive.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
 set(source "${CPACK_RANK5_SOURCE_DIR}")
 set(templates "${CMAKE_CURRENT_LIST_DIR}/templates")
 # version is the artifacts' (VERSION~snapshot between releases), artifact

@@ -200,8 +200,6 @@ function write(dir, manifest, version, epoch, build) {
   writeFileSync(`${dir}/${named('sums')}`, all.map((f) => `${sha256(`${dir}/${f}`)}  ${f}\n`).join(''));
 }
 
-const output = (bom) => process.stdout.write(`${JSON.stringify(bom, null, 2)}\n`);
-
 // A name-based (version 5) UUID from the sums of the files among the
 // components: the same release has the same serial number, another release
 // another.
@@ -229,7 +227,7 @@ function withRecord(bomFile, recordFile) {
   if (!record) throw new Error(`${bomFile} lists no ${name}`);
   record.hashes[0].content = sha256(recordFile);
   bom.serialNumber = serial(bom.components);
-  output(bom);
+  process.stdout.write(`${JSON.stringify(bom, null, 2)}\n`);
 }
 
 // ---- Reading a release's bill of materials.

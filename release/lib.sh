@@ -133,9 +133,9 @@ missing() {
 # installs those of the packages that are missing, and lets apt fetch those
 # given as NAME[:ARCH]=VERSION, which are fetched by version, not installed
 # (cmake/fetch.cmake): the foreign architectures that they name first, then
-# apt-get, which asks nothing. Prints nothing when nothing is missing. (apt is not asked whether it knows the versions to
-# fetch, which costs seconds each time: where it does not, the fetch says
-# what to do.)
+# apt-get, which asks nothing. Prints nothing when nothing is missing. (apt
+# is not asked whether it knows the versions to fetch, which costs seconds
+# each time: where it does not, the fetch says what to do.)
 install_line() {
     local -a wanted=() archs=() lacking steps=()
     local spec arch native foreign
