@@ -19,9 +19,16 @@ string(REGEX REPLACE "\\.(tar\\.gz|zip)$" "" name "${artifact_tarball}${artifact
 
 # rank5_made(KIND): the artifact of KIND, made in CPACK_TOPLEVEL_DIRECTORY,
 # handed to cpack for the build folder, and listed in the manifest there,
-# artifacts, which release/make reads: "KIND FILE" for each artifact made.
+# artifacts, which release/make reads: "KIND FILE" for each artifact made,
+# after the complete source that the notices say the release carries
+# (carried), which release/make packs.
 set(manifest "${CPACK_PACKAGE_DIRECTORY}/artifacts")
 file(REMOVE "${manifest}")
+if(DEFINED artifact_carried)
+    file(APPEND "${manifest}" "carried ${artifact_carried}\n")
+else()
+    set(artifact_carried -)
+endif()
 macro(rank5_made kind)
     list(APPEND CPACK_EXTERNAL_BUILT_PACKAGES "${CPACK_TOPLEVEL_DIRECTORY}/${artifact_${kind}}")
     file(APPEND "${manifest}" "${kind} ${artifact_${kind}}\n")
@@ -141,7 +148,7 @@ endif()
 
 # rank5_notices(PROGRAM): the notices of what the link put into PROGRAM, as
 # packaged, which release/components.mjs writes from the map that the link
-# wrote into the folder notices_dir: NOTICES, copyright (in Debian's
+# wrote, naming the source carried, into the folder notices_dir: NOTICES, copyright (in Debian's
 # machine-readable format) and rank5-components.json, for the bill of
 # materials; and program_licence and program_built_using, set to the
 # program's licence and the .deb's Built-Using.
@@ -151,7 +158,7 @@ function(rank5_notices program)
     file(MAKE_DIRECTORY "${notices_dir}")
     execute_process(
         COMMAND "${CPACK_RANK5_NODE}" "${source}/release/components.mjs" "${CPACK_RANK5_TARGET}"
-            "${version}" "${CPACK_RANK5_LINK_MAP}" "${program}" "${notices_dir}"
+            "${version}" "${CPACK_RANK5_LINK_MAP}" "${program}" "${artifact_carried}" "${notices_dir}"
         RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "package: release/components.mjs could not write the notices")

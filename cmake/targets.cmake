@@ -102,19 +102,37 @@ endfunction()
 
 # The one place where the release's file names are made: OUT, the kinds of
 # the files of the release of VERSION of the target NAME (deb, tarball and
-# rpm; or zip, for pe and wasm), or of the release's own (source, page,
-# buildinfo, bom); OUT_KIND, the name of each.
+# rpm; or zip, for pe and wasm; and carried, the complete source of the C
+# library it links, where the release carries one), or of the release's own
+# (source, page, buildinfo, bom); OUT_KIND, the name of each.
 function(rank5_artifacts out version)
     set(stem "rank5-${version}")
     set(names source "${stem}.tar.gz" page "${stem}.html" buildinfo "${stem}.buildinfo" bom "${stem}.cdx.json")
     if(ARGC GREATER 2)
-        foreach(column kind deb rpm)
+        foreach(column kind deb rpm libc)
             rank5_target_fact(${column} "${ARGV2}" ${column})
         endforeach()
         set(names deb "rank5_${version}_${deb}.deb" tarball "${stem}-${ARGV2}.tar.gz" rpm "${stem}-1.${rpm}.rpm")
         if(kind STREQUAL "pe" OR kind STREQUAL "wasm")
             set(names zip "${stem}-${ARGV2}.zip")
         endif()
+        # The complete source of its C library, of the version data/targets
+        # gives, where data/components carries that component's (on its
+        # line for *).
+        rank5_table_lines(lines components)
+        list(POP_FRONT lines header)
+        string(REPLACE "|" ";" columns "${header}")
+        foreach(column source files carried)
+            list(FIND columns ${column} at_${column})
+        endforeach()
+        foreach(line IN LISTS lines)
+            string(REPLACE "|" ";" row "${line}")
+            list(GET row ${at_source} ${at_files} ${at_carried} fields)
+            list(POP_FRONT fields component files carried)
+            if(NOT libc STREQUAL "-" AND files STREQUAL "*" AND NOT carried STREQUAL "-")
+                list(APPEND names carried "${component}-${libc}-source.tar.gz")
+            endif()
+        endforeach()
     endif()
     set(kinds "")
     while(names)

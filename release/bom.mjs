@@ -10,6 +10,9 @@
 //   node release/bom.mjs record BOM RECORD
 //       the bill of materials BOM, which release/make wrote, as it would be
 //       with RECORD for the release's record of the toolchain
+//   node release/bom.mjs carried BOM
+//       the complete sources that BOM names, a line "FILE SOURCE VERSION"
+//       each
 //   node release/bom.mjs check BOM SUMS
 //   node release/bom.mjs contents BOM ARTIFACT [--program FILE] [--notices FILE] [--licence SPDX]
 //   node release/bom.mjs sources BOM UNPACKED
@@ -461,6 +464,12 @@ function contents(bomFile, artifact, { program, notices, licence }) {
   return problems;
 }
 
+// The complete sources that the bill of materials names, each once, as
+// "FILE SOURCE VERSION": the release's file, and the component's source
+// and version.
+const carried = (bomFile) => [...new Set([...read(bomFile).programs.values()]
+  .flatMap((p) => p.libraries.filter((l) => l.source).map((l) => `${l.source} ${l.name} ${l.version}`)))];
+
 // Each complete source that the bill of materials names, unpacked in
 // UNPACKED/FILE, beside the Debian package that holds it, fetched by its
 // version and unpacked in UNPACKED/FILE.package: one folder SOURCE-VERSION/
@@ -538,7 +547,9 @@ if (command === 'write') {
   print(contents(bomFile, artifact, options));
 } else if (command === 'sources') {
   print(sources(...args));
+} else if (command === 'carried') {
+  print(carried(...args));
 } else {
-  console.error('usage: node release/bom.mjs write|record|check|contents|sources ...');
+  console.error('usage: node release/bom.mjs write|record|check|contents|sources|carried ...');
   process.exit(2);
 }

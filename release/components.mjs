@@ -1,4 +1,4 @@
-// node release/components.mjs TARGET VERSION MAP PROGRAM OUT
+// node release/components.mjs TARGET VERSION MAP PROGRAM CARRIED OUT
 // What the release link put into the program, read from the map it wrote
 // (MAP; an lld map for a wasm target), for the packaging: the objects and
 // archive members that gave the program code or data, the Debian packages
@@ -11,7 +11,8 @@
 // control files in DEBIAN/. The licence of each object and member, and
 // whether the release must carry a component's source, is in
 // data/components; the target's kind, C library and, for a dynamic
-// program, glibc, in data/targets.
+// program, glibc, in data/targets. CARRIED is the release's file that holds
+// that source (- where none is carried), as packaging names it.
 //
 // It writes into the folder OUT, for PROGRAM (the program as packaged):
 //   rank5-components.json  the document below, for the bill of materials
@@ -241,7 +242,8 @@ export function componentsDocument(map, target) {
         throw new Error(`the program is linked with ${c.from} ${c.at}, whose complete source the release must `
           + `carry, but data/targets names ${target.libc} for ${target.name}: link the C library it names`);
       }
-      Object.assign(item, { carried: lineOf(lines, c.from, '*').carried, 'source-file': `${c.from}-${c.at}-source.tar.gz` });
+      if (target.carried === '-') throw new Error(`the release must carry the source of ${c.from}, but packaging names no file for it`);
+      Object.assign(item, { carried: lineOf(lines, c.from, '*').carried, 'source-file': target.carried });
     }
     return {
       ...item,
@@ -451,11 +453,11 @@ export function copyrightText(document) {
 
 if (realPath(process.argv[1] ?? '') === fileURLToPath(import.meta.url)) {
   try {
-    const [name, version, map, program, out] = process.argv.slice(2);
-    if (!out) throw new Error('usage: node release/components.mjs TARGET VERSION MAP PROGRAM OUT');
+    const [name, version, map, program, carried, out] = process.argv.slice(2);
+    if (!out) throw new Error('usage: node release/components.mjs TARGET VERSION MAP PROGRAM CARRIED OUT');
     const row = readTable('targets', 'name', 'kind', 'glibc', 'libc').find((line) => line.name === name);
     if (!row) throw new Error(`'${name}' is not a target that data/targets names`);
-    const document = componentsDocument(map, { ...row, version });
+    const document = componentsDocument(map, { ...row, version, carried });
     document.sha256 = sha256(program);
     const outputs = {
       NOTICES: noticesText(document),

@@ -25,23 +25,21 @@ unpack() {
 }
 
 # Each complete source that the release carries and that is given, against
-# the Debian package that holds it, of the version its name gives, fetched
-# by that version (release/bom.mjs sources).
+# the Debian package that holds it, of the version that the bill of
+# materials names, fetched by that version (release/bom.mjs sources).
 part_sources() {
-    local file name component package at tree report=""
+    local listed file component at package tree report=""
     mkdir -p "$work/sources" "$work/fetched"
-    for file in "$dist"/*-source.tar.gz; do
-        [[ -e $file && $file != "$dist/$(artifact_of source)" ]] || continue
-        file=${file##*/} name=${file%-source.tar.gz}
+    listed=$(node "$root/release/bom.mjs" carried "$(bom_file)") || { echo "release/bom.mjs failed" && return 1; }
+    while read -r file component at; do
+        [[ -n $file ]] && given "$file" || continue
         ln -sfn "$(unpack "$file")" "$work/sources/$file"
-        while read -r component package; do
-            [[ $name == "$component-"* ]] || continue
-            at=${name#"$component-"}
-            tree=$(cmake -D PACKAGES="$package=$at" -D INTO="$work/fetched" -P "$root/cmake/fetch.cmake" 2>&1) ||
-                { echo "$file cannot be checked: $tree" && return 1; }
-            ln -sfn "$tree" "$work/sources/$file.package"
-        done < <(carried_sources)
-    done
+        package=$(carried_sources | awk -v component="$component" '$1 == component { print $2 }')
+        [[ -n $package ]] || { echo "$file is the source of $component, whose source data/components does not carry" && return 1; }
+        tree=$(cmake -D PACKAGES="$package=$at" -D INTO="$work/fetched" -P "$root/cmake/fetch.cmake" 2>&1) ||
+            { echo "$file cannot be checked: $tree" && return 1; }
+        ln -sfn "$tree" "$work/sources/$file.package"
+    done <<<"$listed"
     report=$(node "$root/release/bom.mjs" sources "$(bom_file)" "$work/sources" 2>&1) || report+=$'\n'"release/bom.mjs failed"
     [[ -z $report ]] || { echo "$report" && return 1; }
 }
