@@ -32,7 +32,8 @@ part_sources() {
     mkdir -p "$work/sources" "$work/fetched"
     listed=$(node "$root/release/bom.mjs" carried "$(bom_file)") || { echo "release/bom.mjs failed" && return 1; }
     while read -r file component at; do
-        [[ -n $file ]] && given "$file" || continue
+        [[ -n $file ]] || continue
+        given "$file" || continue
         ln -sfn "$(unpack "$file")" "$work/sources/$file"
         package=$(carried_sources | awk -v component="$component" '$1 == component { print $2 }')
         [[ -n $package ]] || { echo "$file is the source of $component, whose source data/components does not carry" && return 1; }
