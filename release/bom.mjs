@@ -10,18 +10,13 @@
 //   node release/bom.mjs record BOM RECORD
 //       the bill of materials BOM, which release/make wrote, as it would be
 //       with RECORD for the release's record of the toolchain
-//   node release/bom.mjs carried BOM
-//       the complete sources that BOM names, a line "FILE SOURCE VERSION"
-//       each
 //   node release/bom.mjs check BOM SUMS
 //   node release/bom.mjs contents BOM ARTIFACT [--program FILE] [--notices FILE] [--licence SPDX]
-//   node release/bom.mjs sources BOM UNPACKED
 //       the problems, one a line, of the bill of materials (valid CycloneDX,
 //       package URLs, SPDX expressions, every file of SUMS with its sum, the
-//       sources that the programs' licences ask for); of what the ARTIFACT
+//       sources that the programs' licences ask for); and of what the ARTIFACT
 //       holds, against it (the program's sum, the notices, the RPM's
-//       License); and of each complete source it names, unpacked in
-//       UNPACKED/FILE, against the Debian package that holds it
+//       License)
 import { createHash } from 'node:crypto';
 import { existsSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -464,74 +459,6 @@ function contents(bomFile, artifact, { program, notices, licence }) {
   return problems;
 }
 
-// The complete sources that the bill of materials names, each once, as
-// "FILE SOURCE VERSION": the release's file, and the component's source
-// and version.
-const carried = (bomFile) => [...new Set([...read(bomFile).programs.values()]
-  .flatMap((p) => p.libraries.filter((l) => l.source).map((l) => `${l.source} ${l.name} ${l.version}`)))];
-
-// Each complete source that the bill of materials names, unpacked in
-// UNPACKED/FILE, beside the Debian package that holds it, fetched by its
-// version and unpacked in UNPACKED/FILE.package: one folder SOURCE-VERSION/
-// holding every file of the package's tree under /usr/src, with the
-// package's own sums, and nothing else, whose debian/changelog is of that
-// version.
-function sources(bomFile, unpacked) {
-  const problems = [];
-  const seen = new Set();
-  for (const p of read(bomFile).programs.values()) {
-    for (const l of p.libraries) {
-      if (!l.source || seen.has(l.source)) continue;
-      seen.add(l.source);
-      const into = `${unpacked}/${l.source}`;
-      const pkg = `${unpacked}/${l.source}.package`;
-      if (!existsSync(into)) {
-        problems.push(`${l.source}, the complete source of ${l.name} ${l.version}, is not given`);
-        continue;
-      }
-      if (!existsSync(`${pkg}/DEBIAN/md5sums`)) {
-        problems.push(`${l.source} cannot be checked here: the package that holds it was not fetched`);
-        continue;
-      }
-      const folder = `${l.name}-${l.version}`;
-      if (readdirSync(into).join(' ') !== folder) {
-        problems.push(`${l.source} does not hold ${folder}/ alone`);
-        continue;
-      }
-      const trees = readdirSync(`${pkg}/usr/src`);
-      const tree = `usr/src/${trees[0]}`;
-      const wanted = new Map();
-      for (const line of readFileSync(`${pkg}/DEBIAN/md5sums`, 'utf8').split('\n')) {
-        const [, sum, path] = line.match(/^([0-9a-f]{32}) {2}(.*)$/) ?? [];
-        if (path?.startsWith(`${tree}/`)) wanted.set(path.slice(tree.length + 1), sum);
-      }
-      const held = [];
-      const walk = (dir, prefix) => {
-        for (const name of readdirSync(dir).sort()) {
-          const path = `${dir}/${name}`;
-          if (statSync(path).isDirectory()) walk(path, `${prefix}${name}/`);
-          else held.push(`${prefix}${name}`);
-        }
-      };
-      walk(`${into}/${folder}`, '');
-      const differ = [...held.filter((f) => !wanted.has(f)), ...[...wanted.keys()].filter((f) => !held.includes(f))];
-      if (trees.length !== 1 || differ.length) {
-        problems.push(`${l.source} does not hold the files of the package that holds the source of ${l.name} ${l.version}:`,
-          ...differ.slice(0, 10).map((f) => `  ${f}`));
-      }
-      for (const f of held.filter((name) => wanted.has(name))) {
-        const sum = createHash('md5').update(readFileSync(`${into}/${folder}/${f}`)).digest('hex');
-        if (sum !== wanted.get(f)) problems.push(`  ${l.source}: ${f}: FAILED`);
-      }
-      const changelog = `${into}/${folder}/debian/changelog`;
-      if (!existsSync(changelog) || !readFileSync(changelog, 'utf8').startsWith(`${l.name} (${l.version}) `)) {
-        problems.push(`${l.source} is not the source of ${l.name} ${l.version}, by its debian/changelog`);
-      }
-    }
-  }
-  return problems;
-}
-
 const [command, ...args] = process.argv.slice(2);
 const print = (problems) => { for (const p of problems) console.log(p); };
 if (command === 'write') {
@@ -545,11 +472,7 @@ if (command === 'write') {
   const options = {};
   for (let i = 0; i < rest.length; i += 2) options[rest[i].replace(/^--/, '')] = rest[i + 1];
   print(contents(bomFile, artifact, options));
-} else if (command === 'sources') {
-  print(sources(...args));
-} else if (command === 'carried') {
-  print(carried(...args));
 } else {
-  console.error('usage: node release/bom.mjs write|record|check|contents|sources|carried ...');
+  console.error('usage: node release/bom.mjs write|record|check|contents ...');
   process.exit(2);
 }

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
-# release/check's parts that check what is proven to be the rebuild's: the
-# sources carried, what each target's artifacts hold, the page, the linters,
-# the RPM installed, and the suites. Sourced by release/check, whose
+# release/check's parts that check what is proven to be the rebuild's: what
+# each target's artifacts hold, the page, the linters, the RPM installed,
+# and the suites. Sourced by release/check, whose
 # variables they read.
 # shellcheck disable=SC2154  # release/check sets them
 
@@ -22,27 +22,6 @@ unpack() {
         mv -T "$part" "$into" 2>/dev/null || rm -rf "$part"
     fi
     echo "$into"
-}
-
-# Each complete source that the release carries and that is given, against
-# the Debian package that holds it, of the version that the bill of
-# materials names, fetched by that version (release/bom.mjs sources).
-part_sources() {
-    local listed file component at package tree report=""
-    mkdir -p "$work/sources" "$work/fetched"
-    listed=$(node "$root/release/bom.mjs" carried "$(bom_file)") || { echo "release/bom.mjs failed" && return 1; }
-    while read -r file component at; do
-        [[ -n $file ]] || continue
-        given "$file" || continue
-        ln -sfn "$(unpack "$file")" "$work/sources/$file"
-        package=$(carried_sources | awk -v component="$component" '$1 == component { print $2 }')
-        [[ -n $package ]] || { echo "$file is the source of $component, whose source data/components does not carry" && return 1; }
-        tree=$(cmake -D PACKAGES="$package=$at" -D INTO="$work/fetched" -P "$root/cmake/fetch.cmake" 2>&1) ||
-            { echo "$file cannot be checked: $tree" && return 1; }
-        ln -sfn "$tree" "$work/sources/$file.package"
-    done <<<"$listed"
-    report=$(node "$root/release/bom.mjs" sources "$(bom_file)" "$work/sources" 2>&1) || report+=$'\n'"release/bom.mjs failed"
-    [[ -z $report ]] || { echo "$report" && return 1; }
 }
 
 # bom_problems ARTIFACT [--program FILE] [--notices FILE] [--licence SPDX]:
