@@ -3,10 +3,13 @@
 // (release/components.mjs), and read to check a release against it. The
 // bill of materials of a release is data: nothing in it is run.
 //
-//   node release/bom.mjs write DIR MANIFEST VERSION EPOCH BUILD
-//       the bill of materials of the release in DIR, whose files MANIFEST
-//       lists ("TARGET KIND FILE" lines), whose targets were built in
-//       BUILD/NAME, written into DIR, and then its SHA256SUMS
+//   node release/bom.mjs write DIR MANIFEST VERSION EPOCH BUILD COMMIT ENVIRONMENT PACKAGES FETCHED
+//       the documents of the release in DIR, whose files MANIFEST lists
+//       ("TARGET KIND FILE" lines), whose targets were built in BUILD/NAME,
+//       written into DIR: the page (release/page.mjs), the record of what
+//       built it, made from COMMIT, in ENVIRONMENT, with PACKAGES and what
+//       was FETCHED (each a list, a space between), the bill of materials,
+//       and then its SHA256SUMS
 //   node release/bom.mjs record BOM RECORD
 //       the bill of materials BOM, which release/make wrote, as it would be
 //       with RECORD for the release's record of the toolchain
@@ -17,10 +20,12 @@
 //       sources that the programs' licences ask for); and of what the ARTIFACT
 //       holds, against it (the program's sum, the notices, the RPM's
 //       License)
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { existsSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { commonLicences, dep5Names, dep5Text, idsOf, licenceText, textHeading } from './components.mjs';
+import { pageHtml } from './page.mjs';
 import { readTable, root, targets } from './tables.mjs';
 
 const require = createRequire(import.meta.url);
@@ -46,10 +51,82 @@ function documents(build) {
   return found;
 }
 
-function write(dir, manifest, version, epoch, build) {
+const byteOrder = (a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b));
+const run = (command, ...args) => execFileSync(command, args, { encoding: 'utf8', maxBuffer: 1 << 28 });
+
+// The installed packages that builds depend on, as Debian's .buildinfo lists
+// them: WANTED and everything they depend on, each as "NAME:ARCH (=
+// VERSION)", in byte order. A dependency is the installed package of that
+// name (or that provides it) of the depending package's architecture, else
+// of any.
+function toolchain(wanted) {
+  const native = run('dpkg', '--print-architecture').trim();
+  const at = new Map();
+  const by = new Map();
+  const add = (name, pkg) => by.set(name, [...(by.get(name) ?? []), pkg]);
+  for (const row of run('dpkg-query', '-W',
+    '-f=${db:Status-Status}\t${Package}:${Architecture}\t${Version}\t${Depends}, ${Pre-Depends}\t${Provides}\n').split('\n')) {
+    const [status, pkg, version, depends, provides = ''] = row.split('\t');
+    if (status !== 'installed') continue;
+    at.set(pkg, { version, depends, arch: pkg.split(':')[1] });
+    add(pkg.split(':')[0], pkg);
+    for (const p of provides.split(',').map((v) => v.replace(/\(.*/, '').replace(/ /g, '')).filter(Boolean)) add(p, pkg);
+  }
+  // The installed package that NAME[:ARCH] names for a package of FROM.
+  const resolve = (spec, from) => {
+    const [name, arch = from] = spec.replace(/:any$/, '').split(':');
+    const candidates = by.get(name) ?? [];
+    return candidates.find((c) => [arch, 'all'].includes(at.get(c).arch)) ?? candidates[0];
+  };
+  const seen = new Set();
+  const queue = wanted.map((w) => resolve(w, native)).filter(Boolean);
+  for (const pkg of queue) {
+    if (seen.has(pkg)) continue;
+    seen.add(pkg);
+    for (const dependency of at.get(pkg).depends.split(',')) {
+      const found = dependency.split('|').map((v) => v.replace(/\(.*/, '').replace(/ /g, '')).filter(Boolean)
+        .map((v) => resolve(v, at.get(pkg).arch)).find(Boolean);
+      if (found) queue.push(found);
+    }
+  }
+  return [...seen].map((pkg) => `${pkg} (= ${at.get(pkg).version})`).sort(byteOrder);
+}
+
+// The release's record of what built it, as Debian's .buildinfo gives one:
+// the packages that release/make needs (PACKAGES) and what they depend on,
+// with their versions, those it fetched by version (FETCHED,
+// NAME[:ARCH]=VERSION), and the npm packages that the page is built with.
+// release/check names the differences when its rebuild differs.
+function recordText(version, commit, environment, packages, fetched) {
+  const list = (lines) => lines.map((line, i) => ` ${line}${i < lines.length - 1 ? ',' : ''}\n`).join('');
+  const fetchedLines = [...new Set(fetched.map((spec) => {
+    const [name, at] = [spec.replace(/=.*/, ''), spec.replace(/^[^=]*=/, '')];
+    return `${name.includes(':') ? name : `${name}:all`} (= ${at})`;
+  }))].sort(byteOrder);
+  const npm = ['rollup', '@bjorn3/browser_wasi_shim'].map((name) => `${name} (= ${
+    JSON.parse(readFileSync(`${root}/release/node_modules/${name}/package.json`, 'utf8')).version})`).sort(byteOrder);
+  return `Format: 1.0\nSource: rank5\nSource-Commit: ${commit}\nVersion: ${version}\n`
+    + `Build-Architecture: ${run('dpkg', '--print-architecture').trim()}\nBuild-Environment: ${environment}\n`
+    + `Installed-Build-Depends:\n${list(toolchain(packages))}Fetched-Build-Depends:\n${list(fetchedLines)}`
+    + `Npm-Build-Depends:\n${list(npm)}`;
+}
+
+async function write(dir, manifest, version, epoch, build, commit, environment, packages, fetched) {
   // Each file of the release, with its target (- for none) and kind.
   const listed = new Map(readFileSync(manifest, 'utf8').trim().split('\n').map((line) => line.split(' '))
     .map(([target, kind, file]) => [file, { target, kind }]));
+  const named = (kind) => [...listed].find(([, l]) => l.kind === kind)[0];
+  // The page, from the WASI ZIP's own rank5.wasm and notices, and the
+  // record of what built the release, before the bill of materials, which
+  // gives their sums.
+  const kinds = targets();
+  const zip = [...listed].find(([, l]) => l.kind === 'zip' && kinds.get(l.target)?.kind === 'wasm')?.[0];
+  if (zip) {
+    const member = (name) => execFileSync('unzip', ['-p', `${dir}/${zip}`, `*/${name}`], { maxBuffer: 1 << 28 });
+    writeFileSync(`${dir}/${named('page')}`, await pageHtml(member('rank5.wasm'), member('NOTICES').toString('utf8'), version));
+  }
+  writeFileSync(`${dir}/${named('buildinfo')}`,
+    recordText(version, commit, environment, packages.split(' ').filter(Boolean), fetched.split(' ').filter(Boolean)));
   const docs = documents(build);
   const files = [...listed.keys()].filter((f) => !['bom', 'sums'].includes(listed.get(f).kind)).sort();
   // The complete source that the release carries of a component, by
@@ -191,7 +268,6 @@ function write(dir, manifest, version, epoch, build) {
   };
   // Then the sums of every file of DIR, the bill of materials among them, in
   // byte order, as sha256sum writes them.
-  const named = (kind) => [...listed].find(([, l]) => l.kind === kind)[0];
   writeFileSync(`${dir}/${named('bom')}`, `${JSON.stringify(bom, null, 2)}\n`);
   const all = readdirSync(dir).filter((f) => statSync(`${dir}/${f}`).isFile() && f !== named('sums'))
     .sort((a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)));
@@ -462,7 +538,7 @@ function contents(bomFile, artifact, { program, notices, licence }) {
 const [command, ...args] = process.argv.slice(2);
 const print = (problems) => { for (const p of problems) console.log(p); };
 if (command === 'write') {
-  write(...args);
+  await write(...args);
 } else if (command === 'record') {
   withRecord(...args);
 } else if (command === 'check') {

@@ -216,57 +216,6 @@ source_commit() {
     fi
 }
 
-# toolchain PACKAGE...: the installed packages that builds depend on, as
-# Debian's .buildinfo lists them: those given and everything they depend
-# on, each as "NAME:ARCH (= VERSION)", sorted. A dependency is the installed
-# package of that name (or that provides it) of the depending package's
-# architecture, else of any.
-toolchain() {
-    dpkg-query -W -f='${db:Status-Status}\t${Package}:${Architecture}\t${Version}\t${Depends}, ${Pre-Depends}\t${Provides}\n' |
-        awk -F '\t' -v wanted="$*" -v native="$(dpkg --print-architecture)" '
-        $1 == "installed" {
-            version[$2] = $3; depends[$2] = $4
-            split($2, p, ":"); arch[$2] = p[2]
-            by[p[1]] = by[p[1]] " " $2
-            k = split($5, provides, ",")
-            for (i = 1; i <= k; i++) {
-                v = provides[i]; sub(/\(.*/, "", v); gsub(/ /, "", v)
-                if (v != "") by[v] = by[v] " " $2
-            }
-        }
-        # The installed package that NAME[:ARCH] names for a package of FROM.
-        function resolve(name, from,   a, k, i, c, any) {
-            sub(/:any$/, "", name)
-            if (split(name, a, ":") == 2) { name = a[1]; from = a[2] }
-            k = split(by[name], c, " ")
-            for (i = 1; i <= k; i++) {
-                if (arch[c[i]] == from || arch[c[i]] == "all") return c[i]
-                if (any == "") any = c[i]
-            }
-            return any
-        }
-        END {
-            k = split(wanted, w, " ")
-            for (i = 1; i <= k; i++) { r = resolve(w[i], native); if (r != "") queue[++q] = r }
-            for (h = 1; h <= q; h++) {
-                pkg = queue[h]
-                if (pkg in seen) continue
-                seen[pkg] = 1
-                m = split(depends[pkg], d, ",")
-                for (i = 1; i <= m; i++) {
-                    alt = split(d[i], alts, "|")
-                    for (j = 1; j <= alt; j++) {
-                        v = alts[j]; sub(/\(.*/, "", v); gsub(/[ ]/, "", v)
-                        if (v == "") continue
-                        r = resolve(v, arch[pkg])
-                        if (r != "") { queue[++q] = r; break }
-                    }
-                }
-            }
-            for (pkg in seen) printf "%s (= %s)\n", pkg, version[pkg]
-        }' | LC_ALL=C sort
-}
-
 # carried_sources: the components whose complete source a release carries,
 # and the Debian packages that hold it: "SOURCE PACKAGE" lines, from
 # data/components, read by the names of its columns.
@@ -323,15 +272,6 @@ release_packages() {
         IFS=, read -r -a more <<<"${FACT[$name build]}"
         printf '%s\n' "${more[@]}"
     done
-}
-
-# npm_packages: the npm packages in release/node_modules that release/make
-# builds with, as "NAME (= VERSION)", sorted.
-npm_packages() {
-    local name
-    for name in rollup @bjorn3/browser_wasi_shim; do
-        echo "$name (= $(node -p "require('$root/release/node_modules/$name/package.json').version"))"
-    done | LC_ALL=C sort
 }
 
 # wasm_stack MODULE: the stack of a WebAssembly module that wasm-ld linked,
