@@ -22,6 +22,8 @@
 //                          machine-readable format
 //   built-using, licence   the .deb's Built-Using and the program's licence,
 //                          a line each
+//   README                 for a Windows program, what a Windows user needs
+//                          of README.md (windowsReadme)
 // The document:
 //   { "version": rank5's, "target": the release target, "kind": its kind,
 //     "glibc": for a dynamic program, the oldest glibc it runs with,
@@ -451,6 +453,33 @@ export function copyrightText(document) {
   return n;
 }
 
+// Of the README's TEXT, what a Windows user needs: its title and first
+// paragraph, with the blank line after it, and each section (its
+// subsections with it) headed "Input", "Exit status", "On Windows" or
+// "Licences and sources".
+export function windowsReadme(text) {
+  const wanted = /^#+ (Input|Exit status|On Windows|Licences and sources)$/;
+  let [result, sections, words, done, blank, keep, level] = ['', false, false, false, false, false, 0];
+  const lines = text.split('\n');
+  if (text.endsWith('\n')) lines.pop();
+  lines.forEach((line, i) => {
+    const heading = i > 0 && /^(#+) /.exec(line);
+    if (heading) {
+      sections = true;
+      if (!keep || heading[1].length <= level) [keep, level] = [wanted.test(line), heading[1].length];
+    }
+    if (sections) {
+      if (keep) result += `${line}\n`;
+      return;
+    }
+    if (line === '' && words) done = true;
+    else if (line !== '' && i > 0) words = true;
+    if (!done) result += `${line}\n`;
+    else if (line === '' && !blank) [blank, result] = [true, `${result}\n`];
+  });
+  return result;
+}
+
 if (realPath(process.argv[1] ?? '') === fileURLToPath(import.meta.url)) {
   try {
     const [name, version, map, program, carried, out] = process.argv.slice(2);
@@ -465,6 +494,7 @@ if (realPath(process.argv[1] ?? '') === fileURLToPath(import.meta.url)) {
       'built-using': `${document['built-using']}\n`,
       licence: `${document.licence}\n`,
       'rank5-components.json': `${JSON.stringify(document, null, 2)}\n`,
+      ...(row.kind === 'pe' && { README: windowsReadme(read(join(root, 'README.md'))) }),
     };
     for (const [file, text] of Object.entries(outputs)) writeFileSync(join(out, file), text);
   } catch (error) {
