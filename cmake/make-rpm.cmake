@@ -21,33 +21,8 @@ rank5_set_modes("${root}" "${root}/usr/bin/rank5")
 # than this build.
 rank5_set_times("${root}")
 
-# The changelog, from CHANGELOG's entries, newest first as there:
-#   rank5 (1.2.0) unstable; urgency=medium   * Tue Dec 22 2026 NAME <ADDRESS> - 1.2.0-1
-#     * An item,                         ->  - An item,
-#       continued.                             continued.
-#    -- NAME <ADDRESS>  Tue, 22 Dec 2026 18:00:00 +0000
-file(STRINGS "${source}/CHANGELOG" lines)
-set(changelog "")
-set(items "")
-foreach(line IN LISTS lines)
-    string(REPLACE "%" "%%" line "${line}")
-    if(line MATCHES "^rank5 \\(([^)]+)\\) UNRELEASED")
-        # A snapshot's entry, under the snapshot's version.
-        set(entry "${version}")
-    elseif(line MATCHES "^rank5 \\(([^)]+)\\)")
-        set(entry "${CMAKE_MATCH_1}")
-    elseif(line MATCHES "^  \\* (.*)$")
-        string(APPEND items "- ${CMAKE_MATCH_1}\n")
-    elseif(line MATCHES "^    (.*)$")
-        string(APPEND items "  ${CMAKE_MATCH_1}\n")
-    elseif(line MATCHES "^ -- (.*>)  ([A-Z][a-z][a-z]), ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
-        set(who "${CMAKE_MATCH_1}")
-        set(date "${CMAKE_MATCH_2} ${CMAKE_MATCH_4} ${CMAKE_MATCH_3} ${CMAKE_MATCH_5}")
-        string(APPEND changelog "* ${date} ${who} - ${entry}-1\n${items}\n")
-        set(items "")
-    endif()
-endforeach()
-string(STRIP "${changelog}" changelog)
+# The changelog, from CHANGELOG's entries (release/components.mjs).
+file(READ "${notices_dir}/changelog" changelog)
 
 # A static program needs nothing, though rpm would have it need the dynamic
 # loader's hash support; a dynamic one needs what rpm finds it needs of glibc.

@@ -24,6 +24,8 @@
 //                          a line each
 //   README                 for a Windows program, what a Windows user needs
 //                          of README.md (windowsReadme)
+//   changelog              for a Linux program, the RPM's %changelog, from
+//                          CHANGELOG's entries (rpmChangelog)
 // The document:
 //   { "version": rank5's, "target": the release target, "kind": its kind,
 //     "glibc": for a dynamic program, the oldest glibc it runs with,
@@ -480,6 +482,28 @@ export function windowsReadme(text) {
   return result;
 }
 
+// CHANGELOG's TEXT as an RPM spec's %changelog, newest first as there, each
+// % doubled, a snapshot's entry under the snapshot's VERSION:
+//   rank5 (1.2.0) unstable; urgency=medium   * Tue Dec 22 2026 NAME <ADDRESS> - 1.2.0-1
+//     * An item,                         ->  - An item,
+//       continued.                             continued.
+//    -- NAME <ADDRESS>  Tue, 22 Dec 2026 18:00:00 +0000
+export function rpmChangelog(text, version) {
+  let [changelog, items, entry] = ['', '', ''];
+  for (const line of text.replaceAll('%', '%%').split('\n')) {
+    let m;
+    if (/^rank5 \(([^)]+)\) UNRELEASED/.test(line)) entry = version;
+    else if ((m = /^rank5 \(([^)]+)\)/.exec(line))) [, entry] = m;
+    else if ((m = /^ {2}\* (.*)$/.exec(line))) items += `- ${m[1]}\n`;
+    else if ((m = /^ {4}(.*)$/.exec(line))) items += `  ${m[1]}\n`;
+    else if ((m = /^ -- (.*>) {2}([A-Z][a-z][a-z]), ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) /.exec(line))) {
+      changelog += `* ${m[2]} ${m[4]} ${m[3]} ${m[5]} ${m[1]} - ${entry}-1\n${items}\n`;
+      items = '';
+    }
+  }
+  return changelog.trim();
+}
+
 if (realPath(process.argv[1] ?? '') === fileURLToPath(import.meta.url)) {
   try {
     const [name, version, map, program, carried, out] = process.argv.slice(2);
@@ -495,6 +519,7 @@ if (realPath(process.argv[1] ?? '') === fileURLToPath(import.meta.url)) {
       licence: `${document.licence}\n`,
       'rank5-components.json': `${JSON.stringify(document, null, 2)}\n`,
       ...(row.kind === 'pe' && { README: windowsReadme(read(join(root, 'README.md'))) }),
+      ...(!['pe', 'wasm'].includes(row.kind) && { changelog: rpmChangelog(read(join(root, 'CHANGELOG')), version) }),
     };
     for (const [file, text] of Object.entries(outputs)) writeFileSync(join(out, file), text);
   } catch (error) {
