@@ -148,9 +148,10 @@ endif()
 
 # rank5_notices(PROGRAM): the notices of what the link put into PROGRAM, as
 # packaged, which release/components.mjs writes from the map that the link
-# wrote, naming the source carried, into the folder notices_dir: NOTICES, copyright (in Debian's
-# machine-readable format) and rank5-components.json, for the bill of
-# materials; and program_licence and program_built_using, set to the
+# wrote, naming the source carried, into the folder notices_dir: NOTICES,
+# copyright (in Debian's machine-readable format) and rank5-components.json,
+# for the bill of materials, with the Windows README or the RPM's
+# changelog; and program_licence and program_built_using, set to the
 # program's licence and the .deb's Built-Using.
 set(notices_dir "${CPACK_RANK5_BINARY_DIR}/notices")
 function(rank5_notices program)

@@ -1,7 +1,9 @@
-// The release's bill of materials, in CycloneDX 1.6 JSON: written from the
-// components documents that packaging left in each target's build folder
-// (release/components.mjs), and read to check a release against it. The
-// bill of materials of a release is data: nothing in it is run.
+// The release's documents, written once its targets are packaged: the page,
+// the record of the toolchain, the bill of materials, in CycloneDX 1.6 JSON,
+// from the components documents that packaging left in each target's build
+// folder (release/components.mjs), and SHA256SUMS; and the bill of
+// materials read to check a release against it. The bill of materials of a
+// release is data: nothing in it is run.
 //
 //   node release/bom.mjs write DIR MANIFEST VERSION EPOCH BUILD COMMIT ENVIRONMENT PACKAGES FETCHED
 //       the documents of the release in DIR, whose files MANIFEST lists
@@ -64,13 +66,14 @@ function toolchain(wanted) {
   const at = new Map();
   const by = new Map();
   const add = (name, pkg) => by.set(name, [...(by.get(name) ?? []), pkg]);
-  for (const row of run('dpkg-query', '-W',
-    '-f=${db:Status-Status}\t${Package}:${Architecture}\t${Version}\t${Depends}, ${Pre-Depends}\t${Provides}\n').split('\n')) {
+  const format = '${db:Status-Status}\t${Package}:${Architecture}\t${Version}\t${Depends}, ${Pre-Depends}\t${Provides}\n';
+  for (const row of run('dpkg-query', '-W', `-f=${format}`).split('\n')) {
     const [status, pkg, version, depends, provides = ''] = row.split('\t');
     if (status !== 'installed') continue;
     at.set(pkg, { version, depends, arch: pkg.split(':')[1] });
     add(pkg.split(':')[0], pkg);
-    for (const p of provides.split(',').map((v) => v.replace(/\(.*/, '').replace(/ /g, '')).filter(Boolean)) add(p, pkg);
+    const names = provides.split(',').map((v) => v.replace(/\(.*/, '').replace(/ /g, ''));
+    for (const p of names.filter(Boolean)) add(p, pkg);
   }
   // The installed package that NAME[:ARCH] names for a package of FROM.
   const resolve = (spec, from) => {
@@ -123,7 +126,8 @@ async function write(dir, manifest, version, epoch, build, commit, environment, 
   const zip = [...listed].find(([, l]) => l.kind === 'zip' && kinds.get(l.target)?.kind === 'wasm')?.[0];
   if (zip) {
     const member = (name) => execFileSync('unzip', ['-p', `${dir}/${zip}`, `*/${name}`], { maxBuffer: 1 << 28 });
-    writeFileSync(`${dir}/${named('page')}`, await pageHtml(member('rank5.wasm'), member('NOTICES').toString('utf8'), version));
+    const page = await pageHtml(member('rank5.wasm'), member('NOTICES').toString('utf8'), version);
+    writeFileSync(`${dir}/${named('page')}`, page);
   }
   writeFileSync(`${dir}/${named('buildinfo')}`,
     recordText(version, commit, environment, packages.split(' ').filter(Boolean), fetched.split(' ').filter(Boolean)));
@@ -269,8 +273,7 @@ async function write(dir, manifest, version, epoch, build, commit, environment, 
   // Then the sums of every file of DIR, the bill of materials among them, in
   // byte order, as sha256sum writes them.
   writeFileSync(`${dir}/${named('bom')}`, `${JSON.stringify(bom, null, 2)}\n`);
-  const all = readdirSync(dir).filter((f) => statSync(`${dir}/${f}`).isFile() && f !== named('sums'))
-    .sort((a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)));
+  const all = readdirSync(dir).filter((f) => statSync(`${dir}/${f}`).isFile() && f !== named('sums')).sort(byteOrder);
   writeFileSync(`${dir}/${named('sums')}`, all.map((f) => `${sha256(`${dir}/${f}`)}  ${f}\n`).join(''));
 }
 
