@@ -35,7 +35,6 @@ execute_process(COMMAND "${CPACK_RANK5_STRIP}" "${program}" COMMAND_ERROR_IS_FAT
 
 rank5_notices("${program}")
 file(READ "${notices_dir}/NOTICES" notices)
-file(READ "${source}/README.md" readme)
 file(READ "${source}/LICENSE" licence)
 if(windows)
     # Of the README, what a Windows user needs (release/components.mjs).
@@ -53,6 +52,7 @@ if(windows)
     endforeach()
     set(texts README.txt LICENSE.txt NOTICES.txt MANUAL.txt)
 else()
+    file(READ "${source}/README.md" readme)
     file(READ "${source}/src/rank5.1" manual)
     set(texts README.md LICENSE NOTICES rank5.1)
 endif()
